@@ -1,0 +1,68 @@
+// The gradient fill against the fastest possible fill of the same image, and the colour
+// replacement of a disabled icon.
+#include "drawing/ModXPButton.h"
+#include "drawing/clsGradient.h"
+#include "platform/surface/PictureBox.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int Width = 129;
+constexpr int Height = 57;
+
+void setBytes(benchmark::State& state, const QImage& image)
+{
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * image.sizeInBytes());
+}
+
+void BM_DrawGradient(benchmark::State& state)
+{
+    platform::DeviceContext dc;
+    dc.image = platform::makeDeviceImage(Width, Height);
+    clsGradient gradient;
+    gradient.DefineRect(0, 0, Width, Height);
+    for (auto _ : state) {
+        gradient.DrawGradient(&dc, 1, 0x00FBFCFC, 0x00EAF0F0);
+        benchmark::DoNotOptimize(dc.image.constBits());
+        benchmark::ClobberMemory();
+    }
+    setBytes(state, dc.image);
+}
+BENCHMARK(BM_DrawGradient);
+
+void BM_StdFill(benchmark::State& state)
+{
+    QImage image = platform::makeDeviceImage(Width, Height);
+    for (auto _ : state) {
+        auto* pixels = reinterpret_cast<QRgb*>(image.bits());
+        std::fill(pixels, pixels + Width * Height, 0xFFFBFCFC);
+        benchmark::DoNotOptimize(image.constBits());
+        benchmark::ClobberMemory();
+    }
+    setBytes(state, image);
+}
+BENCHMARK(BM_StdFill);
+
+void BM_ReplaceColor32x32(benchmark::State& state)
+{
+    QImage mask(32, 32, QImage::Format_RGB32);
+    mask.fill(Qt::white);
+    for (int i = 0; i < 32; ++i)
+        mask.setPixel(i, i, 0xFF000000);
+    const platform::Picture picture(mask);
+    platform::PictureBox box;
+    for (auto _ : state) {
+        state.PauseTiming();
+        box.setPicture(picture);
+        state.ResumeTiming();
+        ReplaceColor(box, 0x00000000, 0x0099A8AC);
+    }
+}
+BENCHMARK(BM_ReplaceColor32x32);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,57 @@
+#include "platform/gdi/RoundRect.h"
+
+#include "platform/gdi/Pixels.h"
+#include "platform/gdi/RoundRectShape.h"
+
+#include <QRect>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+
+Region CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
+{
+    const RoundRectShape shape = roundRectShape(left, top, right, bottom, ellipseWidth, ellipseHeight);
+    // Rows with the same span become one band, which keeps the region to a handful of rectangles.
+    std::vector<QRect> bands;
+    for (int row = 0; row < static_cast<int>(shape.rows.size()); ++row) {
+        const auto [spanLeft, spanRight] = shape.rows[row];
+        if (spanLeft >= spanRight)
+            continue;
+        const int y = shape.top + row;
+        if (!bands.empty() && bands.back().left() == spanLeft && bands.back().right() == spanRight - 1 &&
+            bands.back().bottom() == y - 1)
+            bands.back().setBottom(y);
+        else
+            bands.emplace_back(QPoint(spanLeft, y), QPoint(spanRight - 1, y));
+    }
+    QRegion area;
+    area.setRects(bands.data(), static_cast<int>(bands.size()));
+    return Region(area);
+}
+
+// The outline is every pixel of the shape with a neighbour above, below, left or right outside
+// it: all of a row but the part that the rows above and below also cover.
+bool RoundRect(HDC hdc, int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
+{
+    const RoundRectShape shape = roundRectShape(left, top, right, bottom, ellipseWidth, ellipseHeight);
+    const auto spanOf = [&shape](int row) {
+        return row >= 0 && row < static_cast<int>(shape.rows.size()) ? shape.rows[row] : RoundRectShape::Span{0, 0};
+    };
+    for (int row = 0; row < static_cast<int>(shape.rows.size()); ++row) {
+        const auto [spanLeft, spanRight] = shape.rows[row];
+        const auto above = spanOf(row - 1);
+        const auto below = spanOf(row + 1);
+        const int innerLeft = std::max({spanLeft + 1, above.left, below.left});
+        const int innerRight = std::min({spanRight - 1, above.right, below.right});
+        const int y = shape.top + row;
+        for (int x = spanLeft; x < spanRight; ++x) {
+            if (x < innerLeft || x >= innerRight)
+                SetPixel(hdc, x, y, hdc->penColour);
+        }
+    }
+    return true;
+}
+
+} // namespace platform

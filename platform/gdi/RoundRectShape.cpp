@@ -1,0 +1,58 @@
+#include "platform/gdi/RoundRectShape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+// How many pixels the corner ellipse cuts from each end of row `row` of a shape `height` rows high.
+int cornerCut(int row, int height, double radiusX, double radiusY)
+{
+    const double fromEdge = std::min(row, height - 1 - row) + 0.5;
+    if (radiusY <= 0 || fromEdge >= radiusY)
+        return 0;
+    const double t = (radiusY - fromEdge) / radiusY;
+    const double inset = radiusX * (1 - std::sqrt(1 - t * t));
+    return std::max(0, static_cast<int>(std::ceil(inset - 0.5)));
+}
+
+} // namespace
+
+bool RoundRectShape::contains(int x, int y) const
+{
+    const int row = y - top;
+    if (row < 0 || row >= static_cast<int>(rows.size()))
+        return false;
+    return x >= rows[row].left && x < rows[row].right;
+}
+
+// A pixel belongs to the shape when its centre lies inside the rectangle and inside (or on) the
+// corner ellipses, each of which fits a box of ellipseWidth x ellipseHeight pixels in its corner.
+// The cut of a row is measured from the nearer horizontal edge and taken off both ends, so the
+// shape is exactly symmetric left/right and top/bottom. Reversed coordinates are put in order, an
+// ellipse larger than the rectangle is clamped to it and a negative one counts as 0 (square).
+RoundRectShape roundRectShape(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
+{
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    const int width = right - left;
+    const int height = bottom - top;
+    const double radiusX = std::clamp(ellipseWidth, 0, width) / 2.0;
+    const double radiusY = std::clamp(ellipseHeight, 0, height) / 2.0;
+
+    RoundRectShape shape;
+    shape.top = top;
+    shape.rows.reserve(static_cast<std::size_t>(height));
+    for (int row = 0; row < height; ++row) {
+        const int cut = radiusX > 0 ? std::min(cornerCut(row, height, radiusX, radiusY), width / 2) : 0;
+        shape.rows.push_back({left + cut, right - cut});
+    }
+    return shape;
+}
+
+} // namespace platform
