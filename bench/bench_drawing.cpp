@@ -7,19 +7,18 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 constexpr int Width = 129;
 constexpr int Height = 57;
 
-void setBytes(benchmark::State& state, const QImage& image)
-{
+void setBytes(benchmark::State& state, const QImage& image) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * image.sizeInBytes());
 }
 
-void BM_DrawGradient(benchmark::State& state)
-{
+void BM_DrawGradient(benchmark::State& state) {
     platform::DeviceContext dc;
     dc.image = platform::makeDeviceImage(Width, Height);
     clsGradient gradient;
@@ -33,8 +32,7 @@ void BM_DrawGradient(benchmark::State& state)
 }
 BENCHMARK(BM_DrawGradient);
 
-void BM_StdFill(benchmark::State& state)
-{
+void BM_StdFill(benchmark::State& state) {
     QImage image = platform::makeDeviceImage(Width, Height);
     for (auto _ : state) {
         auto* pixels = reinterpret_cast<QRgb*>(image.bits());
@@ -46,19 +44,19 @@ void BM_StdFill(benchmark::State& state)
 }
 BENCHMARK(BM_StdFill);
 
-void BM_ReplaceColor32x32(benchmark::State& state)
-{
+void BM_ReplaceColor32x32(benchmark::State& state) {
     QImage mask(32, 32, QImage::Format_RGB32);
     mask.fill(Qt::white);
     for (int i = 0; i < 32; ++i)
         mask.setPixel(i, i, 0xFF000000);
-    const platform::Picture picture(mask);
     platform::PictureBox box;
+    box.setPicture(platform::Picture(mask));
+    // Back and forth, so that every call finds its 32 pixels to replace.
+    platform::Colour from = 0x00000000;
+    platform::Colour to = 0x0099A8AC;
     for (auto _ : state) {
-        state.PauseTiming();
-        box.setPicture(picture);
-        state.ResumeTiming();
-        ReplaceColor(box, 0x00000000, 0x0099A8AC);
+        ReplaceColor(box, from, to);
+        std::swap(from, to);
     }
 }
 BENCHMARK(BM_ReplaceColor32x32);

@@ -7,11 +7,12 @@ namespace platform {
 namespace {
 
 template <typename Combine>
-void blit(QImage& destination, const QRect& target, const QImage& source, QPoint sourceOrigin, Combine combine)
-{
+void blit(QImage& destination, const QRect& target, const QImage& source, QPoint sourceOrigin,
+          Combine combine) {
     for (int row = 0; row < target.height(); ++row) {
         auto* out = reinterpret_cast<QRgb*>(destination.scanLine(target.top() + row)) + target.left();
-        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(sourceOrigin.y() + row)) + sourceOrigin.x();
+        const auto* in =
+            reinterpret_cast<const QRgb*>(source.constScanLine(sourceOrigin.y() + row)) + sourceOrigin.x();
         for (int column = 0; column < target.width(); ++column)
             out[column] = combine(out[column], in[column]);
     }
@@ -20,8 +21,7 @@ void blit(QImage& destination, const QRect& target, const QImage& source, QPoint
 } // namespace
 
 bool BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-            std::uint32_t rasterOperation)
-{
+            std::uint32_t rasterOperation) {
     if (rasterOperation != SRCCOPY && rasterOperation != SRCAND && rasterOperation != SRCPAINT)
         return false;
     // Clip the block in source coordinates to both images, then move it to the destination.

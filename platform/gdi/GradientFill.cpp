@@ -10,8 +10,7 @@ namespace platform {
 namespace {
 
 // The colour at `step` of `steps` from `from` to `to`, each channel blended in 16 bits.
-QRgb blend(const TRIVERTEX& from, const TRIVERTEX& to, std::int64_t step, std::int64_t steps)
-{
+QRgb blend(const TRIVERTEX& from, const TRIVERTEX& to, std::int64_t step, std::int64_t steps) {
     const auto channel = [step, steps](COLOR16 a, COLOR16 b) {
         const std::int64_t value = a + (std::int64_t{b} - a) * step / steps;
         return static_cast<QRgb>(value >> 8);
@@ -20,8 +19,7 @@ QRgb blend(const TRIVERTEX& from, const TRIVERTEX& to, std::int64_t step, std::i
            channel(from.Blue, to.Blue);
 }
 
-void fillRect(QImage& image, const TRIVERTEX& first, const TRIVERTEX& second, bool vertical)
-{
+void fillRect(QImage& image, const TRIVERTEX& first, const TRIVERTEX& second, bool vertical) {
     const QRect area = QRect(QPoint(std::min(first.x, second.x), std::min(first.y, second.y)),
                              QPoint(std::max(first.x, second.x) - 1, std::max(first.y, second.y) - 1));
     const QRect visible = area & image.rect();
@@ -32,26 +30,25 @@ void fillRect(QImage& image, const TRIVERTEX& first, const TRIVERTEX& second, bo
     const TRIVERTEX& from = firstLeads ? first : second;
     const TRIVERTEX& to = firstLeads ? second : first;
 
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb* line = reinterpret_cast<QRgb*>(image.bits()) + visible.top() * stride + visible.left();
     if (vertical) {
-        for (int y = visible.top(); y <= visible.bottom(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            std::fill(line + visible.left(), line + visible.right() + 1,
-                      blend(from, to, y - area.top(), area.height()));
-        }
+        for (int y = visible.top(); y <= visible.bottom(); ++y, line += stride)
+            std::fill(line, line + visible.width(), blend(from, to, y - area.top(), area.height()));
         return;
     }
     std::vector<QRgb> columns(static_cast<std::size_t>(visible.width()));
     for (int x = visible.left(); x <= visible.right(); ++x)
-        columns[static_cast<std::size_t>(x - visible.left())] = blend(from, to, x - area.left(), area.width());
-    for (int y = visible.top(); y <= visible.bottom(); ++y)
-        std::copy(columns.begin(), columns.end(), reinterpret_cast<QRgb*>(image.scanLine(y)) + visible.left());
+        columns[static_cast<std::size_t>(x - visible.left())] =
+            blend(from, to, x - area.left(), area.width());
+    for (int y = visible.top(); y <= visible.bottom(); ++y, line += stride)
+        std::copy(columns.begin(), columns.end(), line);
 }
 
 } // namespace
 
 bool GradientFill(HDC hdc, const TRIVERTEX* vertices, std::uint32_t vertexCount, const void* mesh,
-                  std::uint32_t meshCount, std::uint32_t mode)
-{
+                  std::uint32_t meshCount, std::uint32_t mode) {
     if (mode != GRADIENT_FILL_RECT_H && mode != GRADIENT_FILL_RECT_V)
         return false;
     const auto* rects = static_cast<const GRADIENT_RECT*>(mesh);

@@ -6,8 +6,7 @@
 
 namespace platform {
 
-bool MoveToEx(HDC hdc, int x, int y, POINT* previous)
-{
+bool MoveToEx(HDC hdc, int x, int y, POINT* previous) {
     if (previous)
         *previous = hdc->currentPosition;
     hdc->currentPosition = {x, y};
@@ -15,8 +14,7 @@ bool MoveToEx(HDC hdc, int x, int y, POINT* previous)
 }
 
 // Bresenham's walk from the current position; the loop stops before the end point.
-bool LineTo(HDC hdc, int x, int y)
-{
+bool LineTo(HDC hdc, int x, int y) {
     int px = hdc->currentPosition.x;
     int py = hdc->currentPosition.y;
     const int dx = std::abs(x - px);

@@ -10,8 +10,7 @@
 
 namespace platform {
 
-Region CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
-{
+Region CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
     const RoundRectShape shape = roundRectShape(left, top, right, bottom, ellipseWidth, ellipseHeight);
     // Rows with the same span become one band, which keeps the region to a handful of rectangles.
     std::vector<QRect> bands;
@@ -33,11 +32,11 @@ Region CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseW
 
 // The outline is every pixel of the shape with a neighbour above, below, left or right outside
 // it: all of a row but the part that the rows above and below also cover.
-bool RoundRect(HDC hdc, int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
-{
+bool RoundRect(HDC hdc, int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
     const RoundRectShape shape = roundRectShape(left, top, right, bottom, ellipseWidth, ellipseHeight);
     const auto spanOf = [&shape](int row) {
-        return row >= 0 && row < static_cast<int>(shape.rows.size()) ? shape.rows[row] : RoundRectShape::Span{0, 0};
+        return row >= 0 && row < static_cast<int>(shape.rows.size()) ? shape.rows[row]
+                                                                     : RoundRectShape::Span{0, 0};
     };
     for (int row = 0; row < static_cast<int>(shape.rows.size()); ++row) {
         const auto [spanLeft, spanRight] = shape.rows[row];

@@ -4,8 +4,7 @@
 
 namespace platform {
 
-void PictureBox::setPicture(const platform::Picture& picture)
-{
+void PictureBox::setPicture(const platform::Picture& picture) {
     m_picture = picture;
     if (!picture.Handle()) {
         Cls();

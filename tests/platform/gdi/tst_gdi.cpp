@@ -11,8 +11,7 @@ namespace {
 constexpr Colour White = 0x00FFFFFF;
 constexpr Colour Black = 0x00000000;
 
-DeviceContext canvas(int width, int height, Colour fill = White)
-{
+DeviceContext canvas(int width, int height, Colour fill = White) {
     DeviceContext dc;
     dc.image = makeDeviceImage(width, height);
     dc.image.fill(toQRgb(fill));
@@ -20,8 +19,7 @@ DeviceContext canvas(int width, int height, Colour fill = White)
 }
 
 // The image as rows of characters: '#' where the pixel is `ink`, '.' elsewhere.
-QStringList picture(DeviceContext& dc, Colour ink)
-{
+QStringList picture(DeviceContext& dc, Colour ink) {
     QStringList rows;
     for (int y = 0; y < dc.image.height(); ++y) {
         QString row;
@@ -32,8 +30,7 @@ QStringList picture(DeviceContext& dc, Colour ink)
     return rows;
 }
 
-QStringList picture(const QRegion& region, int width, int height)
-{
+QStringList picture(const QRegion& region, int width, int height) {
     QStringList rows;
     for (int y = 0; y < height; ++y) {
         QString row;
@@ -76,8 +73,7 @@ private slots:
     void setRectStoresAsGiven();
 };
 
-void TestGdi::roundHalfEven_data()
-{
+void TestGdi::roundHalfEven_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("expected");
     QTest::newRow("8.5 to even below") << 8.5 << 8;
@@ -94,22 +90,19 @@ void TestGdi::roundHalfEven_data()
     QTest::newRow("smallest") << -2147483648.0 << int(-2147483648LL);
 }
 
-void TestGdi::roundHalfEven()
-{
+void TestGdi::roundHalfEven() {
     QFETCH(double, value);
     QFETCH(int, expected);
     QCOMPARE(platform::roundHalfEven(value), expected);
 }
 
-void TestGdi::roundHalfEvenOverflows()
-{
+void TestGdi::roundHalfEvenOverflows() {
     QVERIFY_THROWS_EXCEPTION(std::overflow_error, platform::roundHalfEven(2147483647.5 + 1));
     QVERIFY_THROWS_EXCEPTION(std::overflow_error, platform::roundHalfEven(-2147483649.0));
     QVERIFY_THROWS_EXCEPTION(std::overflow_error, platform::roundHalfEven(std::nan("")));
 }
 
-void TestGdi::colourConversion()
-{
+void TestGdi::colourConversion() {
     QCOMPARE(RGB(0x11, 0x22, 0x33), Colour(0x00332211));
     QCOMPARE(GetRValue(0x00332211), 0x11);
     QCOMPARE(GetGValue(0x00332211), 0x22);
@@ -124,8 +117,7 @@ void TestGdi::colourConversion()
     QCOMPARE(GetPixel(&dc, 1, 0), Colour(0x00332211));
 }
 
-void TestGdi::pixelsOutsideAreInvalid_data()
-{
+void TestGdi::pixelsOutsideAreInvalid_data() {
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
     QTest::newRow("left") << -1 << 0;
@@ -134,8 +126,7 @@ void TestGdi::pixelsOutsideAreInvalid_data()
     QTest::newRow("bottom edge") << 0 << 3;
 }
 
-void TestGdi::pixelsOutsideAreInvalid()
-{
+void TestGdi::pixelsOutsideAreInvalid() {
     QFETCH(int, x);
     QFETCH(int, y);
     DeviceContext dc = canvas(4, 3);
@@ -145,23 +136,21 @@ void TestGdi::pixelsOutsideAreInvalid()
     QCOMPARE(dc.image, before);
 }
 
-void TestGdi::lineLeavesOutItsLastPoint_data()
-{
+void TestGdi::lineLeavesOutItsLastPoint_data() {
     QTest::addColumn<QPoint>("from");
     QTest::addColumn<QPoint>("to");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("horizontal") << QPoint(1, 1) << QPoint(5, 1) << QStringList{"......", ".####.", "......"};
     QTest::newRow("vertical") << QPoint(0, 0) << QPoint(0, 2) << QStringList{"#.....", "#.....", "......"};
-    QTest::newRow("backwards, second point first") << QPoint(2, 1) << QPoint(1, 1)
-                                                   << QStringList{"......", "..#...", "......"};
+    QTest::newRow("backwards, second point first")
+        << QPoint(2, 1) << QPoint(1, 1) << QStringList{"......", "..#...", "......"};
     QTest::newRow("diagonal") << QPoint(0, 0) << QPoint(3, 3) << QStringList{"#.....", ".#....", "..#..."};
-    QTest::newRow("one point draws nothing") << QPoint(2, 2) << QPoint(2, 2)
-                                             << QStringList{"......", "......", "......"};
+    QTest::newRow("one point draws nothing")
+        << QPoint(2, 2) << QPoint(2, 2) << QStringList{"......", "......", "......"};
     QTest::newRow("clipped") << QPoint(-2, 0) << QPoint(8, 0) << QStringList{"######", "......", "......"};
 }
 
-void TestGdi::lineLeavesOutItsLastPoint()
-{
+void TestGdi::lineLeavesOutItsLastPoint() {
     QFETCH(QPoint, from);
     QFETCH(QPoint, to);
     QFETCH(QStringList, expected);
@@ -177,14 +166,13 @@ void TestGdi::lineLeavesOutItsLastPoint()
     QCOMPARE(dc.currentPosition.y, to.y());
 }
 
-void TestGdi::roundRectRegionIsSymmetric_data()
-{
+void TestGdi::roundRectRegionIsSymmetric_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("ellipse");
     for (const QSize size : {QSize(129, 57), QSize(81, 33), QSize(20, 11), QSize(7, 4)}) {
         for (const int ellipse : {1, 2, 5, 8, 15, 40}) {
-            const QByteArray name = QByteArray::number(size.width()) + "x" + QByteArray::number(size.height()) +
-                                    " e" + QByteArray::number(ellipse);
+            const QByteArray name = QByteArray::number(size.width()) + "x" +
+                                    QByteArray::number(size.height()) + " e" + QByteArray::number(ellipse);
             QTest::newRow(name.constData()) << size << ellipse;
         }
     }
@@ -192,8 +180,7 @@ void TestGdi::roundRectRegionIsSymmetric_data()
 
 // The region's mirror images are the region itself; the outline's too, and it lies on the
 // region's boundary.
-void TestGdi::roundRectRegionIsSymmetric()
-{
+void TestGdi::roundRectRegionIsSymmetric() {
     QFETCH(QSize, size);
     QFETCH(int, ellipse);
     const int w = size.width();
@@ -210,16 +197,15 @@ void TestGdi::roundRectRegionIsSymmetric()
             const bool drawn = GetPixel(&dc, x, y) == Black;
             QCOMPARE(GetPixel(&dc, w - 1 - x, y) == Black, drawn);
             QCOMPARE(GetPixel(&dc, x, h - 1 - y) == Black, drawn);
-            const bool boundary = inside && (!region.contains(QPoint(x - 1, y)) ||
-                                             !region.contains(QPoint(x + 1, y)) ||
-                                             !region.contains(QPoint(x, y - 1)) || !region.contains(QPoint(x, y + 1)));
+            const bool boundary =
+                inside && (!region.contains(QPoint(x - 1, y)) || !region.contains(QPoint(x + 1, y)) ||
+                           !region.contains(QPoint(x, y - 1)) || !region.contains(QPoint(x, y + 1)));
             QCOMPARE(drawn, boundary);
         }
     }
 }
 
-void TestGdi::roundRectRegionShapes_data()
-{
+void TestGdi::roundRectRegionShapes_data() {
     QTest::addColumn<QRect>("rect");
     QTest::addColumn<QSize>("ellipse");
     QTest::addColumn<QStringList>("expected");
@@ -230,45 +216,39 @@ void TestGdi::roundRectRegionShapes_data()
     QTest::newRow("corners cut at 5")
         << QRect(QPoint(0, 0), QPoint(8, 6)) << QSize(5, 5)
         << QStringList{".######.", "########", "########", "########", "########", ".######."};
-    QTest::newRow("whole rectangle")
-        << QRect(QPoint(0, 0), QPoint(8, 6)) << QSize(8, 6)
-        << QStringList{"..####..", ".######.", "########", "########", ".######.", "..####.."};
+    QTest::newRow("whole rectangle") << QRect(QPoint(0, 0), QPoint(8, 6)) << QSize(8, 6)
+                                     << QStringList{"..####..", ".######.", "########",
+                                                    "########", ".######.", "..####.."};
 }
 
 // The rect gives left, top, right and bottom as its top-left and bottom-right points; right and
 // bottom are outside the shape.
-void TestGdi::roundRectRegionShapes()
-{
+void TestGdi::roundRectRegionShapes() {
     QFETCH(QRect, rect);
     QFETCH(QSize, ellipse);
     QFETCH(QStringList, expected);
-    const Region region = CreateRoundRectRgn(rect.left(), rect.top(), rect.right(), rect.bottom(), ellipse.width(),
-                                             ellipse.height());
+    const Region region = CreateRoundRectRgn(rect.left(), rect.top(), rect.right(), rect.bottom(),
+                                             ellipse.width(), ellipse.height());
     QCOMPARE(picture(region, 8, 6), expected);
 }
 
-void TestGdi::roundRectEllipseIsClampedToTheRectangle()
-{
+void TestGdi::roundRectEllipseIsClampedToTheRectangle() {
     QCOMPARE(CreateRoundRectRgn(0, 0, 8, 6, 100, 100), CreateRoundRectRgn(0, 0, 8, 6, 8, 6));
     QCOMPARE(CreateRoundRectRgn(0, 0, 8, 6, 100, 2), CreateRoundRectRgn(0, 0, 8, 6, 8, 2));
     QVERIFY(CreateRoundRectRgn(0, 0, 8, 6, 100, 2) != CreateRoundRectRgn(0, 0, 8, 6, 8, 6));
 }
 
-void TestGdi::roundRectOutline_data()
-{
+void TestGdi::roundRectOutline_data() {
     QTest::addColumn<int>("ellipse");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("square") << 0
-                            << QStringList{"#######..", "#.....#..", "#.....#..", "#######..", ".........",
-                                           "........."};
-    QTest::newRow("rounded") << 5
-                             << QStringList{".#####...", "#.....#..", "#.....#..", ".#####...", ".........",
-                                            "........."};
+    QTest::newRow("square") << 0 << QStringList{"#######..", "#.....#..", "#.....#..",
+                                                "#######..", ".........", "........."};
+    QTest::newRow("rounded") << 5 << QStringList{".#####...", "#.....#..", "#.....#..",
+                                                 ".#####...", ".........", "........."};
 }
 
 // RoundRect(0, 0, 7, 4) on a 9 x 6 image: outline only, right and bottom edges excluded.
-void TestGdi::roundRectOutline()
-{
+void TestGdi::roundRectOutline() {
     QFETCH(int, ellipse);
     QFETCH(QStringList, expected);
     DeviceContext dc = canvas(9, 6);
@@ -277,8 +257,7 @@ void TestGdi::roundRectOutline()
     QCOMPARE(picture(dc, Black), expected);
 }
 
-void TestGdi::bitBltCombines_data()
-{
+void TestGdi::bitBltCombines_data() {
     QTest::addColumn<quint32>("operation");
     QTest::addColumn<Colour>("expected");
     QTest::newRow("copy") << SRCCOPY << Colour(0x00F0330F);
@@ -286,8 +265,7 @@ void TestGdi::bitBltCombines_data()
     QTest::newRow("or") << SRCPAINT << Colour(0x00FF77FF);
 }
 
-void TestGdi::bitBltCombines()
-{
+void TestGdi::bitBltCombines() {
     QFETCH(quint32, operation);
     QFETCH(Colour, expected);
     DeviceContext destination = canvas(3, 3, 0x000F66FF);
@@ -300,8 +278,7 @@ void TestGdi::bitBltCombines()
     QCOMPARE(destination.image.pixel(2, 2) >> 24, 0xFFu);
 }
 
-void TestGdi::bitBltClipsToBothImages()
-{
+void TestGdi::bitBltClipsToBothImages() {
     DeviceContext destination = canvas(4, 4, White);
     DeviceContext source = canvas(3, 3, Black);
     SetPixel(&source, 2, 2, 0x000000FF);
@@ -318,16 +295,14 @@ void TestGdi::bitBltClipsToBothImages()
     QCOMPARE(GetPixel(&second, 1, 1), Colour(0x000000FF));
 }
 
-void TestGdi::bitBltRejectsOtherOperations()
-{
+void TestGdi::bitBltRejectsOtherOperations() {
     DeviceContext destination = canvas(2, 2, White);
     DeviceContext source = canvas(2, 2, Black);
     QVERIFY(!BitBlt(&destination, 0, 0, 2, 2, &source, 0, 0, 0x00660046));
     QCOMPARE(picture(destination, Black), (QStringList{"..", ".."}));
 }
 
-void TestGdi::gradientFillVertical()
-{
+void TestGdi::gradientFillVertical() {
     DeviceContext dc = canvas(5, 9, Black);
     const TRIVERTEX vertices[2] = {{0, 1, 0xFF00, 0x8000, 0x0000, 0}, {5, 9, 0x0000, 0x8000, 0xFF00, 0}};
     const GRADIENT_RECT mesh{0, 1};
@@ -346,8 +321,7 @@ void TestGdi::gradientFillVertical()
     }
 }
 
-void TestGdi::gradientFillHorizontal()
-{
+void TestGdi::gradientFillHorizontal() {
     DeviceContext dc = canvas(9, 3, Black);
     const TRIVERTEX vertices[2] = {{0, 0, 0x0000, 0x0000, 0x0000, 0}, {8, 3, 0xFF00, 0xFF00, 0xFF00, 0}};
     const GRADIENT_RECT mesh{0, 1};
@@ -362,8 +336,7 @@ void TestGdi::gradientFillHorizontal()
     }
 }
 
-void TestGdi::gradientFillRejectsBadInput()
-{
+void TestGdi::gradientFillRejectsBadInput() {
     DeviceContext dc = canvas(4, 4, Black);
     const TRIVERTEX vertices[2] = {{0, 0, 0xFF00, 0xFF00, 0xFF00, 0}, {4, 4, 0xFF00, 0xFF00, 0xFF00, 0}};
     const GRADIENT_RECT mesh{0, 1};
@@ -374,8 +347,7 @@ void TestGdi::gradientFillRejectsBadInput()
     QCOMPARE(picture(dc, Black), (QStringList{"####", "####", "####", "####"}));
 }
 
-void TestGdi::gradientFillClipsToImage()
-{
+void TestGdi::gradientFillClipsToImage() {
     DeviceContext dc = canvas(3, 3, Black);
     const TRIVERTEX vertices[2] = {{-5, -5, 0xFF00, 0xFF00, 0xFF00, 0}, {2, 2, 0xFF00, 0xFF00, 0xFF00, 0}};
     const GRADIENT_RECT mesh{0, 1};
@@ -383,8 +355,7 @@ void TestGdi::gradientFillClipsToImage()
     QCOMPARE(picture(dc, White), (QStringList{"##.", "##.", "..."}));
 }
 
-void TestGdi::setRectStoresAsGiven()
-{
+void TestGdi::setRectStoresAsGiven() {
     RECT rect;
     QVERIFY(SetRect(&rect, 10, 10, 5, -5));
     QCOMPARE(rect.left, 10);
