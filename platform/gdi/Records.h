@@ -2,7 +2,12 @@
 
 #include <cstdint>
 
+class QWidget;
+
 namespace platform {
+
+// A window handle: the widget itself.
+using HWND = QWidget*;
 
 struct RECT {
     std::int32_t left = 0;

@@ -1,0 +1,200 @@
+#include "controls/xpbutton/XPButton.h"
+
+#include "platform/user/User.h"
+
+namespace {
+
+constexpr int HoverInterval = 50; // milliseconds
+constexpr std::int16_t SpaceKey = 32;
+constexpr std::int16_t EnterKey = 13;
+constexpr std::int16_t LeftButton = 1;
+
+} // namespace
+
+XPButton::XPButton(QWidget* parent, platform::AmbientProperties ambient)
+    : UserControl(parent, std::move(ambient)) {
+    resize(81, 33); // 1215 x 495 twips
+    setControlFont({QStringLiteral("微软雅黑"), 9, 400, false, false, false, 0});
+    imgDis.setBackColor(0x000000);
+    imgMask.setBackColor(platform::GetSysColor(platform::COLOR_WINDOW));
+    imgIcon.setBackColor(platform::GetSysColor(platform::COLOR_WINDOW));
+    tmrCheck.setInterval(HoverInterval);
+    connect(&tmrCheck, &QTimer::timeout, this, &XPButton::tmrCheck_Timer);
+}
+
+XPButton::~XPButton() {
+    Terminate();
+}
+
+void XPButton::setCaptionAlignment(std::int32_t NewValue) {
+    m_CaptionAlignment = NewValue;
+    PropertyChanged(QStringLiteral("CaptionAlignment"));
+    RedrawButton();
+}
+
+void XPButton::setIconAlignment(std::int32_t NewValue) {
+    m_IconAlignment = NewValue;
+    PropertyChanged(QStringLiteral("IconAlignment"));
+    RedrawButton();
+}
+
+void XPButton::setCaption(const QString& NewValue) {
+    m_Caption = NewValue;
+    PropertyChanged(QStringLiteral("Caption"));
+    RedrawButton();
+}
+
+void XPButton::setForeColor(std::int32_t NewValue) {
+    m_ForeColor = NewValue;
+    PropertyChanged(QStringLiteral("ForeColor"));
+    RedrawButton();
+}
+
+void XPButton::setColorStyle(std::int32_t NewValue) {
+    m_ColorStyle = NewValue;
+    PropertyChanged(QStringLiteral("ColorStyle"));
+    RedrawButton();
+}
+
+void XPButton::setFocusDottedRect(bool NewValue) {
+    m_FocusDottedRect = NewValue;
+    PropertyChanged(QStringLiteral("FocusDottedRect"));
+    RedrawButton();
+}
+
+void XPButton::setEnabled(bool NewValue) {
+    m_Enabled = NewValue;
+    PropertyChanged(QStringLiteral("Enabled"));
+    RedrawButton();
+}
+
+void XPButton::setFontType(const platform::Font& NewValue) {
+    setControlFont(NewValue);
+    PropertyChanged(QStringLiteral("FontType"));
+    RedrawButton();
+}
+
+void XPButton::setIconMask(const platform::Picture& NewValue) {
+    m_IconMask = NewValue;
+    imgMask.setPicture(NewValue);
+    PropertyChanged(QStringLiteral("IconMask"));
+    RedrawButton();
+}
+
+void XPButton::setIcon(const platform::Picture& NewValue) {
+    m_Icon = NewValue;
+    imgIcon.setPicture(NewValue);
+    PropertyChanged(QStringLiteral("Icon"));
+    RedrawButton();
+}
+
+void XPButton::setRoundedValue(std::int32_t NewValue) {
+    m_RoundedValue = NewValue;
+    PropertyChanged(QStringLiteral("RoundedValue"));
+    RedrawButton();
+}
+
+void XPButton::UserControl_Click() {
+    if (m_Enabled)
+        emit Click();
+}
+
+void XPButton::UserControl_DblClick() {
+    if (m_Enabled)
+        emit DoubleClick();
+}
+
+void XPButton::UserControl_GotFocus() {
+    if (!m_Enabled)
+        return;
+    HasFocus = true;
+    RedrawButton();
+}
+
+void XPButton::UserControl_LostFocus() {
+    if (!m_Enabled)
+        return;
+    HasFocus = false;
+    RedrawButton();
+}
+
+void XPButton::UserControl_KeyDown(std::int16_t& KeyCode, std::int16_t& Shift) {
+    if (!m_Enabled)
+        return;
+    emit KeyDown(KeyCode, Shift);
+    if (KeyCode == SpaceKey) {
+        IsPressed = true;
+        RedrawButton();
+    }
+}
+
+void XPButton::UserControl_KeyPress(std::int16_t& KeyAscii) {
+    if (!m_Enabled)
+        return;
+    emit KeyPress(KeyAscii);
+    if (KeyAscii == EnterKey)
+        emit Click();
+}
+
+void XPButton::UserControl_KeyUp(std::int16_t& KeyCode, std::int16_t& Shift) {
+    if (!m_Enabled)
+        return;
+    emit KeyUp(KeyCode, Shift);
+    if (KeyCode == SpaceKey) {
+        IsPressed = false;
+        RedrawButton();
+    }
+}
+
+void XPButton::UserControl_MouseDown(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
+    if (!m_Enabled)
+        return;
+    emit MouseDown(Button, Shift, X, Y);
+    if (Button == LeftButton) {
+        IsPressed = true;
+        RedrawButton();
+    }
+}
+
+void XPButton::UserControl_MouseMove(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
+    if (m_Enabled)
+        emit MouseMove(Button, Shift, X, Y);
+}
+
+void XPButton::UserControl_MouseUp(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
+    if (!m_Enabled)
+        return;
+    emit MouseUp(Button, Shift, X, Y);
+    if (Button == LeftButton) {
+        IsPressed = false;
+        RedrawButton();
+    }
+}
+
+// The timer is off while a tick runs, so no tick starts inside another, even when a handler of
+// MouseEnters or MouseLeaves runs a modal loop. A disabled tick leaves it running.
+void XPButton::tmrCheck_Timer() {
+    if (!m_Enabled)
+        return;
+    tmrCheck.stop();
+    platform::GetCursorPos(&CursorPoint);
+    const platform::HWND underCursor = platform::WindowFromPoint(CursorPoint);
+    if (!IsHot && underCursor == hWnd()) {
+        IsHot = true;
+        RedrawButton();
+        emit MouseEnters(CursorPoint.x, CursorPoint.y);
+    } else if (IsHot && underCursor != hWnd()) {
+        IsHot = false;
+        RedrawButton();
+        emit MouseLeaves(CursorPoint.x, CursorPoint.y);
+    }
+    tmrCheck.start();
+}
+
+void XPButton::UserControl_Terminate() {
+    tmrCheck.stop();
+    IsPressed = false;
+    IsHot = false;
+    HasFocus = false;
+    surface().Cls();
+}
