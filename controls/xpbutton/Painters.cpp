@@ -17,7 +17,8 @@ constexpr platform::Colour FocusDot = 0x00000000;
 
 // The whole of `source` onto `destination` at `at`.
 void blit(platform::HDC destination, platform::POINT at, platform::PictureBox& source,
-          std::uint32_t operation) {
+          std::uint32_t operation)
+{
     platform::BitBlt(destination, at.x, at.y, platform::roundHalfEven(source.ScaleWidth()),
                      platform::roundHalfEven(source.ScaleHeight()), source.hDC(), 0, 0, operation);
 }
@@ -26,7 +27,8 @@ void blit(platform::HDC destination, platform::POINT at, platform::PictureBox& s
 
 // The icon through its mask (AND, then OR); disabled, the mask greyed in imgDis instead, which
 // the two passes leave as an exact copy. Every step is guarded.
-void XPButton::PaintIcon() {
+void XPButton::PaintIcon()
+{
     if (!imgMask.Picture().Handle() || !imgIcon.Picture().Handle())
         return;
     if (m_Enabled) {
@@ -54,7 +56,8 @@ void XPButton::PaintIcon() {
 }
 
 // Printed in twips; the scale goes back to pixels on every way out.
-void XPButton::PaintCaption(QString CaptionText, std::int32_t Alignment) {
+void XPButton::PaintCaption(QString CaptionText, std::int32_t Alignment)
+{
     platform::Surface& canvas = surface();
     struct BackToPixels {
         platform::Surface& canvas;
@@ -72,7 +75,9 @@ void XPButton::PaintCaption(QString CaptionText, std::int32_t Alignment) {
     canvas.Print(CaptionText);
 }
 
-void XPButton::PaintFocusDots() {
+void XPButton::PaintFocusDots()
+{
+    platform::Surface& canvas = surface();
     for (const platform::POINT dot : xpbutton::focusDots(W(), H()))
-        surface().PSet(dot.x, dot.y, FocusDot);
+        canvas.PSet(dot.x, dot.y, FocusDot);
 }

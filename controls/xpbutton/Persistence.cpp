@@ -17,13 +17,15 @@ constexpr std::int16_t DefaultRoundedValue = 5;
 constexpr std::int32_t DefaultCaptionAlignment = 2;
 constexpr std::int32_t DefaultIconAlignment = 1;
 
-QVariant variantOf(const Picture& picture) {
+QVariant variantOf(const Picture& picture)
+{
     return QVariant::fromValue(picture);
 }
 
 } // namespace
 
-void XPButton::UserControl_InitProperties() {
+void XPButton::UserControl_InitProperties()
+{
     setCaption(Ambient().DisplayName);
     setForeColor(DefaultForeColor);
     setColorStyle(DefaultColorStyle);
@@ -37,7 +39,8 @@ void XPButton::UserControl_InitProperties() {
     startHoverTrackingInRunMode();
 }
 
-void XPButton::UserControl_ReadProperties(const PropertyBag& PropBag) {
+void XPButton::UserControl_ReadProperties(const PropertyBag& PropBag)
+{
     using namespace platform;
     setCaption(toText(PropBag.ReadProperty("Caption", QString()), QString()));
     setForeColor(toLong(PropBag.ReadProperty("ForeColor", DefaultForeColor), DefaultForeColor));
@@ -56,7 +59,8 @@ void XPButton::UserControl_ReadProperties(const PropertyBag& PropBag) {
     startHoverTrackingInRunMode();
 }
 
-void XPButton::UserControl_WriteProperties(PropertyBag& PropBag) {
+void XPButton::UserControl_WriteProperties(PropertyBag& PropBag)
+{
     PropBag.WriteProperty("Caption", m_Caption, QString());
     PropBag.WriteProperty("ForeColor", m_ForeColor, DefaultForeColor);
     PropBag.WriteProperty("ColorStyle", m_ColorStyle, DefaultColorStyle);
@@ -71,7 +75,8 @@ void XPButton::UserControl_WriteProperties(PropertyBag& PropBag) {
 }
 
 // Hover tracking never runs while a window that holds the control is being designed.
-void XPButton::startHoverTrackingInRunMode() {
+void XPButton::startHoverTrackingInRunMode()
+{
     if (Ambient().UserMode)
         tmrCheck.start();
     else

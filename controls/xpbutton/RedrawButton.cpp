@@ -19,7 +19,8 @@ constexpr std::int32_t Vertical = 1;
 
 // Repaints every layer from scratch, in a fixed order: window region, background, border,
 // bevel, focus dots, icon, caption. Nothing is cached; a failing step is skipped.
-void XPButton::RedrawButton() {
+void XPButton::RedrawButton()
+{
     ++m_redraws;
     guarded([this] {
         platform::SetWindowRgn(
@@ -37,20 +38,24 @@ void XPButton::RedrawButton() {
         drawEnabled(*style, gradient.get());
 }
 
-std::int32_t XPButton::W() const {
+std::int32_t XPButton::W() const
+{
     return platform::roundHalfEven(surface().ScaleWidth());
 }
 
-std::int32_t XPButton::H() const {
+std::int32_t XPButton::H() const
+{
     return platform::roundHalfEven(surface().ScaleHeight());
 }
 
-void XPButton::UserControl_Paint() {
+void XPButton::UserControl_Paint()
+{
     surface().Cls();
     RedrawButton();
 }
 
-void XPButton::drawEnabled(const xpbutton::ColourStyle& style, clsGradient* gradient) {
+void XPButton::drawEnabled(const xpbutton::ColourStyle& style, clsGradient* gradient)
+{
     drawBase(gradient, style.backgroundStart, style.backgroundEnd, style.border);
     if (IsHot && !IsPressed) {
         drawBevel(style.hot);
@@ -70,7 +75,8 @@ void XPButton::drawEnabled(const xpbutton::ColourStyle& style, clsGradient* grad
 }
 
 // One look for every style: flat, grey, no bevel and no focus dots whatever the state.
-void XPButton::drawDisabled(clsGradient* gradient) {
+void XPButton::drawDisabled(clsGradient* gradient)
+{
     drawBase(gradient, xpbutton::DisabledBackground, xpbutton::DisabledBackground, xpbutton::DisabledGrey);
     guarded([this] { PaintIcon(); });
     guarded([this] { surface().setForeColor(xpbutton::DisabledGrey); });
@@ -78,14 +84,16 @@ void XPButton::drawDisabled(clsGradient* gradient) {
 }
 
 // An unknown style paints nothing but the focus dots, and those only while hot.
-void XPButton::drawBare() {
+void XPButton::drawBare()
+{
     if (IsHot && m_FocusDottedRect)
         guarded([this] { PaintFocusDots(); });
 }
 
 // A gradient that cannot be had skips its two steps; the border is drawn all the same.
 void XPButton::drawBase(clsGradient* gradient, platform::Colour start, platform::Colour end,
-                        platform::Colour border) {
+                        platform::Colour border)
+{
     guarded([this, gradient] {
         if (!gradient)
             throw std::runtime_error("no gradient filler");
@@ -102,7 +110,8 @@ void XPButton::drawBase(clsGradient* gradient, platform::Colour start, platform:
     });
 }
 
-void XPButton::drawBevel(const xpbutton::Bevel& bevel) {
+void XPButton::drawBevel(const xpbutton::Bevel& bevel)
+{
     for (std::size_t line = 0; line < bevel.count; ++line) {
         guarded([this, &bevel, line] {
             const auto [from, to] = xpbutton::bevelLine(line, W(), H());

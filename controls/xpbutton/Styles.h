@@ -66,7 +66,8 @@ inline constexpr Colour DisabledBackground = 0xEAF4F5;
 inline constexpr Colour DisabledGrey = 0xBAC7C9;
 
 // Style 1, 2 or 3; nullptr for any other value.
-constexpr const ColourStyle* colourStyle(std::int32_t ColorStyle) {
+constexpr const ColourStyle* colourStyle(std::int32_t ColorStyle)
+{
     switch (ColorStyle) {
     case 1:
         return &Style1;
@@ -81,7 +82,8 @@ constexpr const ColourStyle* colourStyle(std::int32_t ColorStyle) {
 
 // The end points of bevel line B(index + 1) on a W x H control, the same in every style.
 constexpr std::pair<platform::POINT, platform::POINT> bevelLine(std::size_t index, std::int32_t W,
-                                                                std::int32_t H) {
+                                                                std::int32_t H)
+{
     constexpr std::size_t Lines = 8;
     const std::array<std::pair<platform::POINT, platform::POINT>, Lines> ends{{
         {{2, 1}, {W - 3, 1}},         // B1 top, outer

@@ -12,7 +12,8 @@ constexpr std::int16_t LeftButton = 1;
 } // namespace
 
 XPButton::XPButton(QWidget* parent, platform::AmbientProperties ambient)
-    : UserControl(parent, std::move(ambient)) {
+    : UserControl(parent, std::move(ambient))
+{
     resize(81, 33); // 1215 x 495 twips
     setControlFont({QStringLiteral("微软雅黑"), 9, 400, false, false, false, 0});
     imgDis.setBackColor(0x000000);
@@ -22,103 +23,120 @@ XPButton::XPButton(QWidget* parent, platform::AmbientProperties ambient)
     connect(&tmrCheck, &QTimer::timeout, this, &XPButton::tmrCheck_Timer);
 }
 
-XPButton::~XPButton() {
+XPButton::~XPButton()
+{
     Terminate();
 }
 
-void XPButton::setCaptionAlignment(std::int32_t NewValue) {
+void XPButton::setCaptionAlignment(std::int32_t NewValue)
+{
     m_CaptionAlignment = NewValue;
     PropertyChanged(QStringLiteral("CaptionAlignment"));
     RedrawButton();
 }
 
-void XPButton::setIconAlignment(std::int32_t NewValue) {
+void XPButton::setIconAlignment(std::int32_t NewValue)
+{
     m_IconAlignment = NewValue;
     PropertyChanged(QStringLiteral("IconAlignment"));
     RedrawButton();
 }
 
-void XPButton::setCaption(const QString& NewValue) {
+void XPButton::setCaption(const QString& NewValue)
+{
     m_Caption = NewValue;
     PropertyChanged(QStringLiteral("Caption"));
     RedrawButton();
 }
 
-void XPButton::setForeColor(std::int32_t NewValue) {
+void XPButton::setForeColor(std::int32_t NewValue)
+{
     m_ForeColor = NewValue;
     PropertyChanged(QStringLiteral("ForeColor"));
     RedrawButton();
 }
 
-void XPButton::setColorStyle(std::int32_t NewValue) {
+void XPButton::setColorStyle(std::int32_t NewValue)
+{
     m_ColorStyle = NewValue;
     PropertyChanged(QStringLiteral("ColorStyle"));
     RedrawButton();
 }
 
-void XPButton::setFocusDottedRect(bool NewValue) {
+void XPButton::setFocusDottedRect(bool NewValue)
+{
     m_FocusDottedRect = NewValue;
     PropertyChanged(QStringLiteral("FocusDottedRect"));
     RedrawButton();
 }
 
-void XPButton::setEnabled(bool NewValue) {
+void XPButton::setEnabled(bool NewValue)
+{
     m_Enabled = NewValue;
     PropertyChanged(QStringLiteral("Enabled"));
     RedrawButton();
 }
 
-void XPButton::setFontType(const platform::Font& NewValue) {
+void XPButton::setFontType(const platform::Font& NewValue)
+{
     setControlFont(NewValue);
     PropertyChanged(QStringLiteral("FontType"));
     RedrawButton();
 }
 
-void XPButton::setIconMask(const platform::Picture& NewValue) {
+void XPButton::setIconMask(const platform::Picture& NewValue)
+{
     m_IconMask = NewValue;
     imgMask.setPicture(NewValue);
     PropertyChanged(QStringLiteral("IconMask"));
     RedrawButton();
 }
 
-void XPButton::setIcon(const platform::Picture& NewValue) {
+void XPButton::setIcon(const platform::Picture& NewValue)
+{
     m_Icon = NewValue;
     imgIcon.setPicture(NewValue);
     PropertyChanged(QStringLiteral("Icon"));
     RedrawButton();
 }
 
-void XPButton::setRoundedValue(std::int32_t NewValue) {
+void XPButton::setRoundedValue(std::int32_t NewValue)
+{
     m_RoundedValue = NewValue;
     PropertyChanged(QStringLiteral("RoundedValue"));
     RedrawButton();
 }
 
-void XPButton::UserControl_Click() {
+void XPButton::UserControl_Click()
+{
     if (m_Enabled)
         emit Click();
 }
 
-void XPButton::UserControl_DblClick() {
+void XPButton::UserControl_DblClick()
+{
     if (m_Enabled)
         emit DoubleClick();
 }
 
-void XPButton::UserControl_GotFocus() {
+void XPButton::UserControl_GotFocus()
+{
     if (!m_Enabled)
         return;
     HasFocus = true;
     RedrawButton();
 }
 
-void XPButton::UserControl_LostFocus() {
+void XPButton::UserControl_LostFocus()
+{
     if (!m_Enabled)
         return;
     HasFocus = false;
     RedrawButton();
 }
 
-void XPButton::UserControl_KeyDown(std::int16_t& KeyCode, std::int16_t& Shift) {
+void XPButton::UserControl_KeyDown(std::int16_t& KeyCode, std::int16_t& Shift)
+{
     if (!m_Enabled)
         return;
     emit KeyDown(KeyCode, Shift);
@@ -128,7 +146,8 @@ void XPButton::UserControl_KeyDown(std::int16_t& KeyCode, std::int16_t& Shift) {
     }
 }
 
-void XPButton::UserControl_KeyPress(std::int16_t& KeyAscii) {
+void XPButton::UserControl_KeyPress(std::int16_t& KeyAscii)
+{
     if (!m_Enabled)
         return;
     emit KeyPress(KeyAscii);
@@ -136,7 +155,8 @@ void XPButton::UserControl_KeyPress(std::int16_t& KeyAscii) {
         emit Click();
 }
 
-void XPButton::UserControl_KeyUp(std::int16_t& KeyCode, std::int16_t& Shift) {
+void XPButton::UserControl_KeyUp(std::int16_t& KeyCode, std::int16_t& Shift)
+{
     if (!m_Enabled)
         return;
     emit KeyUp(KeyCode, Shift);
@@ -146,7 +166,8 @@ void XPButton::UserControl_KeyUp(std::int16_t& KeyCode, std::int16_t& Shift) {
     }
 }
 
-void XPButton::UserControl_MouseDown(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
+void XPButton::UserControl_MouseDown(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)
+{
     if (!m_Enabled)
         return;
     emit MouseDown(Button, Shift, X, Y);
@@ -156,12 +177,14 @@ void XPButton::UserControl_MouseDown(std::int16_t& Button, std::int16_t& Shift, 
     }
 }
 
-void XPButton::UserControl_MouseMove(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
+void XPButton::UserControl_MouseMove(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)
+{
     if (m_Enabled)
         emit MouseMove(Button, Shift, X, Y);
 }
 
-void XPButton::UserControl_MouseUp(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y) {
+void XPButton::UserControl_MouseUp(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)
+{
     if (!m_Enabled)
         return;
     emit MouseUp(Button, Shift, X, Y);
@@ -173,7 +196,8 @@ void XPButton::UserControl_MouseUp(std::int16_t& Button, std::int16_t& Shift, fl
 
 // The timer is off while a tick runs, so no tick starts inside another, even when a handler of
 // MouseEnters or MouseLeaves runs a modal loop. A disabled tick leaves it running.
-void XPButton::tmrCheck_Timer() {
+void XPButton::tmrCheck_Timer()
+{
     if (!m_Enabled)
         return;
     tmrCheck.stop();
@@ -191,7 +215,8 @@ void XPButton::tmrCheck_Timer() {
     tmrCheck.start();
 }
 
-void XPButton::UserControl_Terminate() {
+void XPButton::UserControl_Terminate()
+{
     tmrCheck.stop();
     IsPressed = false;
     IsHot = false;

@@ -8,7 +8,8 @@ namespace {
 
 template <typename Combine>
 void blit(QImage& destination, const QRect& target, const QImage& source, QPoint sourceOrigin,
-          Combine combine) {
+          Combine combine)
+{
     for (int row = 0; row < target.height(); ++row) {
         auto* out = reinterpret_cast<QRgb*>(destination.scanLine(target.top() + row)) + target.left();
         const auto* in =
@@ -21,7 +22,8 @@ void blit(QImage& destination, const QRect& target, const QImage& source, QPoint
 } // namespace
 
 bool BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-            std::uint32_t rasterOperation) {
+            std::uint32_t rasterOperation)
+{
     if (rasterOperation != SRCCOPY && rasterOperation != SRCAND && rasterOperation != SRCPAINT)
         return false;
     // Clip the block in source coordinates to both images, then move it to the destination.

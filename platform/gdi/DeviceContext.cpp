@@ -2,7 +2,8 @@
 
 namespace platform {
 
-QImage makeDeviceImage(int width, int height) {
+QImage makeDeviceImage(int width, int height)
+{
     constexpr int dotsPerMeterAt96Dpi = 3780;
     QImage image(width, height, QImage::Format_RGB32);
     image.setDotsPerMeterX(dotsPerMeterAt96Dpi);

@@ -10,7 +10,8 @@ namespace platform {
 namespace {
 
 // The colour at `step` of `steps` from `from` to `to`, each channel blended in 16 bits.
-QRgb blend(const TRIVERTEX& from, const TRIVERTEX& to, std::int64_t step, std::int64_t steps) {
+QRgb blend(const TRIVERTEX& from, const TRIVERTEX& to, std::int64_t step, std::int64_t steps)
+{
     const auto channel = [step, steps](COLOR16 a, COLOR16 b) {
         const std::int64_t value = a + (std::int64_t{b} - a) * step / steps;
         return static_cast<QRgb>(value >> 8);
@@ -19,7 +20,8 @@ QRgb blend(const TRIVERTEX& from, const TRIVERTEX& to, std::int64_t step, std::i
            channel(from.Blue, to.Blue);
 }
 
-void fillRect(QImage& image, const TRIVERTEX& first, const TRIVERTEX& second, bool vertical) {
+void fillRect(QImage& image, const TRIVERTEX& first, const TRIVERTEX& second, bool vertical)
+{
     const QRect area = QRect(QPoint(std::min(first.x, second.x), std::min(first.y, second.y)),
                              QPoint(std::max(first.x, second.x) - 1, std::max(first.y, second.y) - 1));
     const QRect visible = area & image.rect();
@@ -48,7 +50,8 @@ void fillRect(QImage& image, const TRIVERTEX& first, const TRIVERTEX& second, bo
 } // namespace
 
 bool GradientFill(HDC hdc, const TRIVERTEX* vertices, std::uint32_t vertexCount, const void* mesh,
-                  std::uint32_t meshCount, std::uint32_t mode) {
+                  std::uint32_t meshCount, std::uint32_t mode)
+{
     if (mode != GRADIENT_FILL_RECT_H && mode != GRADIENT_FILL_RECT_V)
         return false;
     const auto* rects = static_cast<const GRADIENT_RECT*>(mesh);

@@ -2,14 +2,16 @@
 
 namespace platform {
 
-Colour SetPixel(HDC hdc, int x, int y, Colour colour) {
+Colour SetPixel(HDC hdc, int x, int y, Colour colour)
+{
     if (!hdc->image.valid(x, y))
         return CLR_INVALID;
     reinterpret_cast<QRgb*>(hdc->image.scanLine(y))[x] = toQRgb(colour);
     return colour & 0x00FFFFFF;
 }
 
-Colour GetPixel(HDC hdc, int x, int y) {
+Colour GetPixel(HDC hdc, int x, int y)
+{
     if (!hdc->image.valid(x, y))
         return CLR_INVALID;
     return fromQRgb(reinterpret_cast<const QRgb*>(hdc->image.constScanLine(y))[x]);

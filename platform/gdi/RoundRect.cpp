@@ -1,7 +1,7 @@
 #include "platform/gdi/RoundRect.h"
 
-#include "platform/gdi/Pixels.h"
 #include "platform/gdi/RoundRectShape.h"
+#include "platform/gdi/Spans.h"
 
 #include <QRect>
 
@@ -10,7 +10,8 @@
 
 namespace platform {
 
-Region CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+Region CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
+{
     const RoundRectShape shape = roundRectShape(left, top, right, bottom, ellipseWidth, ellipseHeight);
     // Rows with the same span become one band, which keeps the region to a handful of rectangles.
     std::vector<QRect> bands;
@@ -32,12 +33,15 @@ Region CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseW
 
 // The outline is every pixel of the shape with a neighbour above, below, left or right outside
 // it: all of a row but the part that the rows above and below also cover.
-bool RoundRect(HDC hdc, int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+bool RoundRect(HDC hdc, int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
+{
     const RoundRectShape shape = roundRectShape(left, top, right, bottom, ellipseWidth, ellipseHeight);
     const auto spanOf = [&shape](int row) {
         return row >= 0 && row < static_cast<int>(shape.rows.size()) ? shape.rows[row]
                                                                      : RoundRectShape::Span{0, 0};
     };
+    const QRgb pen = toQRgb(hdc->penColour);
+    PixelRows pixels(hdc->image);
     for (int row = 0; row < static_cast<int>(shape.rows.size()); ++row) {
         const auto [spanLeft, spanRight] = shape.rows[row];
         const auto above = spanOf(row - 1);
@@ -45,10 +49,12 @@ bool RoundRect(HDC hdc, int left, int top, int right, int bottom, int ellipseWid
         const int innerLeft = std::max({spanLeft + 1, above.left, below.left});
         const int innerRight = std::min({spanRight - 1, above.right, below.right});
         const int y = shape.top + row;
-        for (int x = spanLeft; x < spanRight; ++x) {
-            if (x < innerLeft || x >= innerRight)
-                SetPixel(hdc, x, y, hdc->penColour);
+        if (innerLeft >= innerRight) {
+            pixels.fillSpan(y, spanLeft, spanRight, pen);
+            continue;
         }
+        pixels.fillSpan(y, spanLeft, innerLeft, pen);
+        pixels.fillSpan(y, innerRight, spanRight, pen);
     }
     return true;
 }

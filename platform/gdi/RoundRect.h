@@ -11,7 +11,9 @@ class Region {
 public:
     Region() = default;
     explicit Region(QRegion area)
-        : m_area(std::move(area)) {}
+        : m_area(std::move(area))
+    {
+    }
 
     operator const QRegion&() const { return m_area; }
     bool operator==(const Region& other) const { return m_area == other.m_area; }

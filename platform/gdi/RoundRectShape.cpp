@@ -9,7 +9,8 @@ namespace platform {
 namespace {
 
 // How many pixels the corner ellipse cuts from each end of row `row` of a shape `height` rows high.
-int cornerCut(int row, int height, double radiusX, double radiusY) {
+int cornerCut(int row, int height, double radiusX, double radiusY)
+{
     const double fromEdge = std::min(row, height - 1 - row) + 0.5;
     if (radiusY <= 0 || fromEdge >= radiusY)
         return 0;
@@ -20,7 +21,8 @@ int cornerCut(int row, int height, double radiusX, double radiusY) {
 
 } // namespace
 
-bool RoundRectShape::contains(int x, int y) const {
+bool RoundRectShape::contains(int x, int y) const
+{
     const int row = y - top;
     if (row < 0 || row >= static_cast<int>(rows.size()))
         return false;
@@ -32,7 +34,8 @@ bool RoundRectShape::contains(int x, int y) const {
 // The cut of a row is measured from the nearer horizontal edge and taken off both ends, so the
 // shape is exactly symmetric left/right and top/bottom. Reversed coordinates are put in order, an
 // ellipse larger than the rectangle is clamped to it and a negative one counts as 0 (square).
-RoundRectShape roundRectShape(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+RoundRectShape roundRectShape(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
+{
     if (left > right)
         std::swap(left, right);
     if (top > bottom)

@@ -2,7 +2,8 @@
 
 namespace platform {
 
-bool SetRect(RECT* rect, int left, int top, int right, int bottom) {
+bool SetRect(RECT* rect, int left, int top, int right, int bottom)
+{
     if (!rect)
         return false;
     *rect = {left, top, right, bottom};

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-QFont Font::toQFont() const {
+QFont Font::toQFont() const
+{
     QFont font(Name);
     font.setPointSizeF(Size);
     font.setWeight(static_cast<QFont::Weight>(Weight));
@@ -14,7 +15,8 @@ QFont Font::toQFont() const {
     return font;
 }
 
-bool Font::operator==(const Font& other) const {
+bool Font::operator==(const Font& other) const
+{
     return std::tie(Name, Size, Weight, Italic, Underline, Strikethrough, Charset) ==
            std::tie(other.Name, other.Size, other.Weight, other.Italic, other.Underline, other.Strikethrough,
                     other.Charset);

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-void substituteMissingFontFamilies() {
+void substituteMissingFontFamilies()
+{
     const QStringList installed = QFontDatabase::families();
     const QStringList candidates{QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
                                  QStringLiteral("Droid Sans Fallback")};

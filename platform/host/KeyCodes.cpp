@@ -4,7 +4,8 @@
 
 namespace platform {
 
-std::int16_t windowsKeyCode(int qtKey) {
+std::int16_t windowsKeyCode(int qtKey)
+{
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
         return static_cast<std::int16_t>(qtKey); // the same ASCII codes
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
@@ -20,13 +21,15 @@ std::int16_t windowsKeyCode(int qtKey) {
     return named.value(qtKey, 0);
 }
 
-std::int16_t shiftMask(Qt::KeyboardModifiers modifiers) {
+std::int16_t shiftMask(Qt::KeyboardModifiers modifiers)
+{
     return static_cast<std::int16_t>((modifiers & Qt::ShiftModifier ? 1 : 0) |
                                      (modifiers & Qt::ControlModifier ? 2 : 0) |
                                      (modifiers & Qt::AltModifier ? 4 : 0));
 }
 
-std::int16_t buttonMask(Qt::MouseButtons buttons) {
+std::int16_t buttonMask(Qt::MouseButtons buttons)
+{
     return static_cast<std::int16_t>((buttons & Qt::LeftButton ? 1 : 0) |
                                      (buttons & Qt::RightButton ? 2 : 0) |
                                      (buttons & Qt::MiddleButton ? 4 : 0));

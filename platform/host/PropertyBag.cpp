@@ -11,14 +11,16 @@ namespace platform {
 
 namespace {
 
-QJsonValue encodeFont(const Font& font) {
+QJsonValue encodeFont(const Font& font)
+{
     return QJsonObject{{"Name", font.Name},           {"Size", font.Size},
                        {"Weight", font.Weight},       {"Italic", font.Italic},
                        {"Underline", font.Underline}, {"Strikethrough", font.Strikethrough},
                        {"Charset", font.Charset}};
 }
 
-QJsonValue encodePicture(const Picture& picture) {
+QJsonValue encodePicture(const Picture& picture)
+{
     if (!picture.Handle())
         return QJsonValue::Null;
     QByteArray png;
@@ -27,7 +29,8 @@ QJsonValue encodePicture(const Picture& picture) {
     return QJsonObject{{"PNG", QString::fromLatin1(png.toBase64())}};
 }
 
-QJsonValue encode(const QVariant& value) {
+QJsonValue encode(const QVariant& value)
+{
     if (value.metaType() == QMetaType::fromType<Font>())
         return encodeFont(value.value<Font>());
     if (value.metaType() == QMetaType::fromType<Picture>())
@@ -49,7 +52,8 @@ QJsonValue encode(const QVariant& value) {
     }
 }
 
-QVariant decodeObject(const QJsonObject& object) {
+QVariant decodeObject(const QJsonObject& object)
+{
     if (object.contains("PNG")) {
         const QImage image =
             QImage::fromData(QByteArray::fromBase64(object.value("PNG").toString().toLatin1()), "PNG");
@@ -69,7 +73,8 @@ QVariant decodeObject(const QJsonObject& object) {
     return {};
 }
 
-QVariant decode(const QJsonValue& value) {
+QVariant decode(const QJsonValue& value)
+{
     switch (value.type()) {
     case QJsonValue::String:
         return value.toString();
@@ -84,29 +89,34 @@ QVariant decode(const QJsonValue& value) {
     }
 }
 
-bool isNumber(const QVariant& value) {
+bool isNumber(const QVariant& value)
+{
     return value.typeId() != QMetaType::Bool && value.typeId() != QMetaType::QString &&
            encode(value).type() == QJsonValue::Double;
 }
 
 } // namespace
 
-PropertyBag PropertyBag::fromJson(const QByteArray& json) {
+PropertyBag PropertyBag::fromJson(const QByteArray& json)
+{
     PropertyBag bag;
     bag.m_values = QJsonDocument::fromJson(json).object();
     return bag;
 }
 
-QByteArray PropertyBag::toJson() const {
+QByteArray PropertyBag::toJson() const
+{
     return QJsonDocument(m_values).toJson(QJsonDocument::Compact);
 }
 
-QVariant PropertyBag::ReadProperty(const QString& name, const QVariant& defaultValue) const {
+QVariant PropertyBag::ReadProperty(const QString& name, const QVariant& defaultValue) const
+{
     const QString key = storedKey(name);
     return key.isNull() ? defaultValue : decode(m_values.value(key));
 }
 
-void PropertyBag::WriteProperty(const QString& name, const QVariant& value, const QVariant& defaultValue) {
+void PropertyBag::WriteProperty(const QString& name, const QVariant& value, const QVariant& defaultValue)
+{
     const QString key = storedKey(name);
     if (!key.isNull())
         m_values.remove(key);
@@ -115,7 +125,8 @@ void PropertyBag::WriteProperty(const QString& name, const QVariant& value, cons
         m_values.insert(name, stored);
 }
 
-QString PropertyBag::storedKey(const QString& name) const {
+QString PropertyBag::storedKey(const QString& name) const
+{
     for (auto it = m_values.begin(); it != m_values.end(); ++it) {
         if (it.key().compare(name, Qt::CaseInsensitive) == 0)
             return it.key();
@@ -123,15 +134,17 @@ QString PropertyBag::storedKey(const QString& name) const {
     return {};
 }
 
-QString toText(const QVariant& value, const QString& fallback) {
+QString toText(const QVariant& value, const QString& fallback)
+{
     if (value.typeId() == QMetaType::QString)
         return value.toString();
     if (isNumber(value))
-        return QString::number(value.toDouble());
+        return QString::number(value.toDouble(), 'g', 15); // as many digits as a double holds for sure
     return fallback;
 }
 
-std::int32_t toLong(const QVariant& value, std::int32_t fallback) {
+std::int32_t toLong(const QVariant& value, std::int32_t fallback)
+{
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? -1 : 0;
     if (!isNumber(value))
@@ -143,7 +156,8 @@ std::int32_t toLong(const QVariant& value, std::int32_t fallback) {
     }
 }
 
-bool toBoolean(const QVariant& value, bool fallback) {
+bool toBoolean(const QVariant& value, bool fallback)
+{
     if (value.typeId() == QMetaType::Bool)
         return value.toBool();
     if (isNumber(value))
@@ -151,11 +165,13 @@ bool toBoolean(const QVariant& value, bool fallback) {
     return fallback;
 }
 
-Font toFont(const QVariant& value, const Font& fallback) {
+Font toFont(const QVariant& value, const Font& fallback)
+{
     return value.metaType() == QMetaType::fromType<Font>() ? value.value<Font>() : fallback;
 }
 
-Picture toPicture(const QVariant& value, const Picture& fallback) {
+Picture toPicture(const QVariant& value, const Picture& fallback)
+{
     return value.metaType() == QMetaType::fromType<Picture>() ? value.value<Picture>() : fallback;
 }
 

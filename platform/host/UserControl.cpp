@@ -18,28 +18,41 @@ constexpr const char* ExtentY = "_ExtentY";
 
 UserControl::UserControl(QWidget* parent, AmbientProperties ambient)
     : QWidget(parent)
-    , m_ambient(std::move(ambient)) {
+    , m_ambient(std::move(ambient))
+{
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-Surface& UserControl::surface() {
+Surface& UserControl::surface()
+{
     fitSurface();
-    if (!m_presenting)
-        update();
+    schedulePresent();
     return m_surface;
 }
 
-void UserControl::setControlFont(const platform::Font& font) {
+// A redraw takes the surface many times; one present serves them all.
+void UserControl::schedulePresent()
+{
+    if (m_presenting || m_presentPending)
+        return;
+    m_presentPending = true;
+    update();
+}
+
+void UserControl::setControlFont(const platform::Font& font)
+{
     m_font = font;
     m_surface.setFont(font.toQFont());
 }
 
-void UserControl::InitNew() {
+void UserControl::InitNew()
+{
     UserControl_InitProperties();
 }
 
-void UserControl::Load(const PropertyBag& bag) {
+void UserControl::Load(const PropertyBag& bag)
+{
     const auto twipsToPixels = [](std::int32_t twips) {
         return roundHalfEven(twips / Surface::TwipsPerPixel);
     };
@@ -50,7 +63,8 @@ void UserControl::Load(const PropertyBag& bag) {
     UserControl_ReadProperties(bag);
 }
 
-PropertyBag UserControl::Save() {
+PropertyBag UserControl::Save()
+{
     PropertyBag bag;
     bag.WriteProperty(ExtentX, static_cast<int>(width() * Surface::TwipsPerPixel));
     bag.WriteProperty(ExtentY, static_cast<int>(height() * Surface::TwipsPerPixel));
@@ -58,25 +72,29 @@ PropertyBag UserControl::Save() {
     return bag;
 }
 
-void UserControl::Terminate() {
+void UserControl::Terminate()
+{
     if (m_terminated)
         return;
     m_terminated = true;
     UserControl_Terminate();
 }
 
-void UserControl::focusInEvent(QFocusEvent* event) {
+void UserControl::focusInEvent(QFocusEvent* event)
+{
     QWidget::focusInEvent(event);
     UserControl_GotFocus();
 }
 
-void UserControl::focusOutEvent(QFocusEvent* event) {
+void UserControl::focusOutEvent(QFocusEvent* event)
+{
     QWidget::focusOutEvent(event);
     UserControl_LostFocus();
 }
 
 // A key-down comes with every auto-repeat; its character follows it as a key press.
-void UserControl::keyPressEvent(QKeyEvent* event) {
+void UserControl::keyPressEvent(QKeyEvent* event)
+{
     std::int16_t keyCode = windowsKeyCode(event->key());
     std::int16_t shift = shiftMask(event->modifiers());
     UserControl_KeyDown(keyCode, shift);
@@ -87,7 +105,8 @@ void UserControl::keyPressEvent(QKeyEvent* event) {
 }
 
 // Auto-repeat sends no key-up until the key is really let go.
-void UserControl::keyReleaseEvent(QKeyEvent* event) {
+void UserControl::keyReleaseEvent(QKeyEvent* event)
+{
     if (event->isAutoRepeat())
         return;
     std::int16_t keyCode = windowsKeyCode(event->key());
@@ -96,21 +115,24 @@ void UserControl::keyReleaseEvent(QKeyEvent* event) {
 }
 
 template <typename Notification>
-void UserControl::notifyMouse(QMouseEvent* event, std::int16_t button, Notification notification) {
+void UserControl::notifyMouse(QMouseEvent* event, std::int16_t button, Notification notification)
+{
     std::int16_t shift = shiftMask(event->modifiers());
     float x = static_cast<float>(event->position().x());
     float y = static_cast<float>(event->position().y());
     (this->*notification)(button, shift, x, y);
 }
 
-void UserControl::mousePressEvent(QMouseEvent* event) {
+void UserControl::mousePressEvent(QMouseEvent* event)
+{
     if (event->button() == Qt::LeftButton)
         m_leftPressedInside = true;
     notifyMouse(event, buttonMask(event->button()), &UserControl::UserControl_MouseDown);
 }
 
 // The second press of a double click is the double click, not another press or click.
-void UserControl::mouseDoubleClickEvent(QMouseEvent* event) {
+void UserControl::mouseDoubleClickEvent(QMouseEvent* event)
+{
     if (event->button() != Qt::LeftButton) {
         mousePressEvent(event);
         return;
@@ -119,12 +141,14 @@ void UserControl::mouseDoubleClickEvent(QMouseEvent* event) {
     UserControl_DblClick();
 }
 
-void UserControl::mouseMoveEvent(QMouseEvent* event) {
+void UserControl::mouseMoveEvent(QMouseEvent* event)
+{
     notifyMouse(event, buttonMask(event->buttons()), &UserControl::UserControl_MouseMove);
 }
 
 // A click is a left press and release both inside the control, told after the release.
-void UserControl::mouseReleaseEvent(QMouseEvent* event) {
+void UserControl::mouseReleaseEvent(QMouseEvent* event)
+{
     const bool click = event->button() == Qt::LeftButton && m_leftPressedInside &&
                        rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton)
@@ -134,15 +158,18 @@ void UserControl::mouseReleaseEvent(QMouseEvent* event) {
         UserControl_Click();
 }
 
-void UserControl::resizeEvent(QResizeEvent* event) {
+void UserControl::resizeEvent(QResizeEvent* event)
+{
     QWidget::resizeEvent(event);
     fitSurface();
 }
 
 // A present shows the surface; only lost pixels ask the control to paint, so a present that a
 // region change causes never starts another redraw.
-void UserControl::paintEvent(QPaintEvent*) {
+void UserControl::paintEvent(QPaintEvent*)
+{
     m_presenting = true;
+    m_presentPending = false;
     fitSurface();
     if (m_pixelsLost) {
         m_pixelsLost = false;
@@ -152,13 +179,13 @@ void UserControl::paintEvent(QPaintEvent*) {
     m_presenting = false;
 }
 
-void UserControl::fitSurface() {
+void UserControl::fitSurface()
+{
     if (m_surface.image().size() == size())
         return;
     m_surface.Resize(width(), height());
     m_pixelsLost = true;
-    if (!m_presenting)
-        update();
+    schedulePresent();
 }
 
 } // namespace platform

@@ -58,11 +58,17 @@ protected:
     virtual void UserControl_KeyPress(std::int16_t& /*KeyAscii*/) {}
     virtual void UserControl_KeyUp(std::int16_t& /*KeyCode*/, std::int16_t& /*Shift*/) {}
     virtual void UserControl_MouseDown(std::int16_t& /*Button*/, std::int16_t& /*Shift*/, float& /*X*/,
-                                       float& /*Y*/) {}
+                                       float& /*Y*/)
+    {
+    }
     virtual void UserControl_MouseMove(std::int16_t& /*Button*/, std::int16_t& /*Shift*/, float& /*X*/,
-                                       float& /*Y*/) {}
+                                       float& /*Y*/)
+    {
+    }
     virtual void UserControl_MouseUp(std::int16_t& /*Button*/, std::int16_t& /*Shift*/, float& /*X*/,
-                                     float& /*Y*/) {}
+                                     float& /*Y*/)
+    {
+    }
     // The window's pixels were lost (first show, resize).
     virtual void UserControl_Paint() {}
     virtual void UserControl_Terminate() {}
@@ -83,6 +89,7 @@ protected:
 
 private:
     void fitSurface();
+    void schedulePresent();
     template <typename Notification>
     void notifyMouse(QMouseEvent* event, std::int16_t button, Notification notification);
 
@@ -91,6 +98,7 @@ private:
     platform::Font m_font;
     bool m_pixelsLost = true;
     bool m_presenting = false;
+    bool m_presentPending = false;
     bool m_leftPressedInside = false;
     bool m_terminated = false;
 };

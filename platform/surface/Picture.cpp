@@ -4,9 +4,12 @@ namespace platform {
 
 Picture::Picture(const QImage& image)
     : m_image(image.isNull() ? nullptr
-                             : std::make_shared<const QImage>(image.convertToFormat(QImage::Format_RGB32))) {}
+                             : std::make_shared<const QImage>(image.convertToFormat(QImage::Format_RGB32)))
+{
+}
 
-const QImage& Picture::image() const {
+const QImage& Picture::image() const
+{
     static const QImage none;
     return m_image ? *m_image : none;
 }

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-void PictureBox::setPicture(const platform::Picture& picture) {
+void PictureBox::setPicture(const platform::Picture& picture)
+{
     m_picture = picture;
     if (!picture.Handle()) {
         Cls();

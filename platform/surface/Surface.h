@@ -3,6 +3,8 @@
 #include "platform/gdi/Colour.h"
 #include "platform/gdi/DeviceContext.h"
 
+#include "platform/surface/TextLayouts.h"
+
 #include <QFont>
 #include <QString>
 
@@ -35,7 +37,7 @@ public:
     Colour BackColor() const { return m_backColour; }
     void setBackColor(Colour colour) { m_backColour = colour; }
     const QFont& Font() const { return m_dc.font; }
-    void setFont(const QFont& font) { m_dc.font = font; }
+    void setFont(const QFont& font);
 
     double CurrentX() const { return m_currentX; }
     void setCurrentX(double x) { m_currentX = x; }
@@ -69,6 +71,7 @@ private:
     Scale m_scale = Scale::Pixels;
     double m_currentX = 0;
     double m_currentY = 0;
+    mutable TextLayouts m_text;
 };
 
 } // namespace platform
