@@ -14,11 +14,13 @@ namespace {
 constexpr int Width = 129;
 constexpr int Height = 57;
 
-void setBytes(benchmark::State& state, const QImage& image) {
+void setBytes(benchmark::State& state, const QImage& image)
+{
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * image.sizeInBytes());
 }
 
-void BM_DrawGradient(benchmark::State& state) {
+void BM_DrawGradient(benchmark::State& state)
+{
     platform::DeviceContext dc;
     dc.image = platform::makeDeviceImage(Width, Height);
     clsGradient gradient;
@@ -32,7 +34,8 @@ void BM_DrawGradient(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawGradient);
 
-void BM_StdFill(benchmark::State& state) {
+void BM_StdFill(benchmark::State& state)
+{
     QImage image = platform::makeDeviceImage(Width, Height);
     for (auto _ : state) {
         auto* pixels = reinterpret_cast<QRgb*>(image.bits());
@@ -44,7 +47,8 @@ void BM_StdFill(benchmark::State& state) {
 }
 BENCHMARK(BM_StdFill);
 
-void BM_ReplaceColor32x32(benchmark::State& state) {
+void BM_ReplaceColor32x32(benchmark::State& state)
+{
     QImage mask(32, 32, QImage::Format_RGB32);
     mask.fill(Qt::white);
     for (int i = 0; i < 32; ++i)

@@ -3,7 +3,8 @@
 #include "platform/gdi/Rounding.h"
 
 void ReplaceColor(platform::PictureBox& PicBox, const platform::Colour& OldColor,
-                  const platform::Colour& NewColor) {
+                  const platform::Colour& NewColor)
+{
     PicBox.setScaleMode(platform::Surface::Scale::Pixels);
     const std::int32_t width = platform::roundHalfEven(PicBox.ScaleWidth());
     const std::int32_t height = platform::roundHalfEven(PicBox.ScaleHeight());

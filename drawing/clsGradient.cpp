@@ -5,12 +5,14 @@
 
 #include <stdexcept>
 
-void clsGradient::DefineRect(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {
+void clsGradient::DefineRect(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2)
+{
     platform::SetRect(&m_bounds, X1, Y1, X2, Y2);
 }
 
 void clsGradient::DrawGradient(platform::HDC hDC, const std::int32_t& Direction, platform::Colour StartColor,
-                               platform::Colour EndColor) const {
+                               platform::Colour EndColor) const
+{
     const platform::TRIVERTEX vertices[2] = {
         Vertex(m_bounds.left, m_bounds.top, StartColor),
         Vertex(m_bounds.right, m_bounds.bottom, EndColor),
@@ -20,7 +22,8 @@ void clsGradient::DrawGradient(platform::HDC hDC, const std::int32_t& Direction,
     platform::GradientFill(hDC, vertices, 2, &mesh, 1, static_cast<std::uint32_t>(Direction));
 }
 
-platform::TRIVERTEX clsGradient::Vertex(std::int32_t x, std::int32_t y, platform::Colour colour) {
+platform::TRIVERTEX clsGradient::Vertex(std::int32_t x, std::int32_t y, platform::Colour colour)
+{
     // Each 8-bit channel goes into the high byte of its 16-bit vertex channel.
     const auto channel = [colour](int shift) {
         return static_cast<platform::COLOR16>(
@@ -29,7 +32,8 @@ platform::TRIVERTEX clsGradient::Vertex(std::int32_t x, std::int32_t y, platform
     return {x, y, channel(0), channel(8), channel(16), 0};
 }
 
-std::int16_t clsGradient::ToSignedWord(std::int32_t v) {
+std::int16_t clsGradient::ToSignedWord(std::int32_t v)
+{
     const std::int32_t result = v < 32768 ? v : v - 65536;
     if (result < -32768 || result > 32767)
         throw std::overflow_error("ToSignedWord: value out of the 16-bit range");

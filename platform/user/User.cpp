@@ -6,7 +6,8 @@
 
 namespace platform {
 
-bool GetCursorPos(POINT* point) {
+bool GetCursorPos(POINT* point)
+{
     if (!point)
         return false;
     const QPoint position = QCursor::pos();
@@ -14,11 +15,13 @@ bool GetCursorPos(POINT* point) {
     return true;
 }
 
-HWND WindowFromPoint(POINT point) {
+HWND WindowFromPoint(POINT point)
+{
     return QApplication::widgetAt(point.x, point.y);
 }
 
-int SetWindowRgn(HWND window, const Region& region, bool redraw) {
+int SetWindowRgn(HWND window, const Region& region, bool redraw)
+{
     if (!window)
         return 0;
     const QRegion& area = region;
@@ -30,7 +33,8 @@ int SetWindowRgn(HWND window, const Region& region, bool redraw) {
     return 1;
 }
 
-Colour GetSysColor(int index) {
+Colour GetSysColor(int index)
+{
     const QPalette palette = QApplication::palette();
     switch (index) {
     case COLOR_MENU:

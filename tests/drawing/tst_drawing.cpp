@@ -14,20 +14,23 @@ namespace {
 constexpr Colour Black = 0x00000000;
 constexpr Colour Grey = 0x0099A8AC;
 
-platform::DeviceContext canvas(int width, int height, Colour fill) {
+platform::DeviceContext canvas(int width, int height, Colour fill)
+{
     platform::DeviceContext dc;
     dc.image = platform::makeDeviceImage(width, height);
     dc.image.fill(platform::toQRgb(fill));
     return dc;
 }
 
-QImage filled(int width, int height, Colour colour) {
+QImage filled(int width, int height, Colour colour)
+{
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(platform::toQRgb(colour));
     return image;
 }
 
-int pixelsOf(const platform::Surface& surface, Colour colour) {
+int pixelsOf(const platform::Surface& surface, Colour colour)
+{
     int count = 0;
     for (int y = 0; y < surface.image().height(); ++y)
         for (int x = 0; x < surface.image().width(); ++x)
@@ -61,7 +64,8 @@ private slots:
     void replaceColorNeverChangesAnotherBoxsPicture();
 };
 
-void TestDrawing::channelEncoding_data() {
+void TestDrawing::channelEncoding_data()
+{
     QTest::addColumn<Colour>("colour");
     QTest::addColumn<quint16>("red");
     QTest::addColumn<quint16>("green");
@@ -74,7 +78,8 @@ void TestDrawing::channelEncoding_data() {
     QTest::newRow("high byte ignored") << Colour(0xFF0000FF) << quint16(0xFF00) << quint16(0) << quint16(0);
 }
 
-void TestDrawing::channelEncoding() {
+void TestDrawing::channelEncoding()
+{
     QFETCH(Colour, colour);
     QFETCH(quint16, red);
     QFETCH(quint16, green);
@@ -88,7 +93,8 @@ void TestDrawing::channelEncoding() {
     QCOMPARE(vertex.Alpha, quint16(0));
 }
 
-void TestDrawing::toSignedWord_data() {
+void TestDrawing::toSignedWord_data()
+{
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("expected");
     QTest::newRow("0") << 0 << 0;
@@ -100,18 +106,21 @@ void TestDrawing::toSignedWord_data() {
     QTest::newRow("-32768") << -32768 << -32768;
 }
 
-void TestDrawing::toSignedWord() {
+void TestDrawing::toSignedWord()
+{
     QFETCH(int, value);
     QFETCH(int, expected);
     QCOMPARE(int(clsGradient::ToSignedWord(value)), expected);
 }
 
-void TestDrawing::toSignedWordOverflows() {
+void TestDrawing::toSignedWordOverflows()
+{
     QVERIFY_THROWS_EXCEPTION(std::overflow_error, clsGradient::ToSignedWord(98304));
     QVERIFY_THROWS_EXCEPTION(std::overflow_error, clsGradient::ToSignedWord(-32769));
 }
 
-void TestDrawing::freshInstancePaintsNothing() {
+void TestDrawing::freshInstancePaintsNothing()
+{
     const clsGradient gradient;
     QCOMPARE(gradient.Bounds().left, 0);
     QCOMPARE(gradient.Bounds().top, 0);
@@ -122,7 +131,8 @@ void TestDrawing::freshInstancePaintsNothing() {
     QCOMPARE(dc.image, filled(4, 4, Black));
 }
 
-void TestDrawing::defineRectStoresAsGiven() {
+void TestDrawing::defineRectStoresAsGiven()
+{
     clsGradient gradient;
     gradient.DefineRect(10, 10, 5, 5);
     QCOMPARE(gradient.Bounds().left, 10);
@@ -131,7 +141,8 @@ void TestDrawing::defineRectStoresAsGiven() {
     QCOMPARE(gradient.Bounds().bottom, 5);
 }
 
-void TestDrawing::equalColoursGiveAFlatFill() {
+void TestDrawing::equalColoursGiveAFlatFill()
+{
     clsGradient gradient;
     gradient.DefineRect(0, 0, 129, 57);
     platform::DeviceContext dc = canvas(129, 57, Black);
@@ -143,14 +154,16 @@ void TestDrawing::equalColoursGiveAFlatFill() {
     QCOMPARE(dc.image, filled(129, 57, 0x000000FF));
 }
 
-void TestDrawing::gradientRunsAlongItsDirection_data() {
+void TestDrawing::gradientRunsAlongItsDirection_data()
+{
     QTest::addColumn<int>("direction");
     QTest::newRow("horizontal") << 0;
     QTest::newRow("vertical") << 1;
 }
 
 // The start colour on the first line, then one colour per line, each nearer the end colour.
-void TestDrawing::gradientRunsAlongItsDirection() {
+void TestDrawing::gradientRunsAlongItsDirection()
+{
     QFETCH(int, direction);
     clsGradient gradient;
     gradient.DefineRect(0, 0, 40, 30);
@@ -174,13 +187,15 @@ void TestDrawing::gradientRunsAlongItsDirection() {
     QVERIFY(platform::GetGValue(at(lines - 1, 0)) >= 0xF0);
 }
 
-void TestDrawing::otherDirectionsPaintNothing_data() {
+void TestDrawing::otherDirectionsPaintNothing_data()
+{
     QTest::addColumn<int>("direction");
     QTest::newRow("2") << 2;
     QTest::newRow("-1") << -1;
 }
 
-void TestDrawing::otherDirectionsPaintNothing() {
+void TestDrawing::otherDirectionsPaintNothing()
+{
     QFETCH(int, direction);
     clsGradient gradient;
     gradient.DefineRect(0, 0, 8, 8);
@@ -189,7 +204,8 @@ void TestDrawing::otherDirectionsPaintNothing() {
     QCOMPARE(dc.image, filled(8, 8, Black));
 }
 
-void TestDrawing::replaceColorReachesEveryPixel() {
+void TestDrawing::replaceColorReachesEveryPixel()
+{
     platform::PictureBox box;
     box.setPicture(platform::Picture(filled(16, 16, Black)));
     box.setScaleMode(platform::Surface::Scale::Twips);
@@ -198,7 +214,8 @@ void TestDrawing::replaceColorReachesEveryPixel() {
     QCOMPARE(box.ScaleMode(), platform::Surface::Scale::Pixels);
 }
 
-void TestDrawing::replaceColorMatchesAllBits() {
+void TestDrawing::replaceColorMatchesAllBits()
+{
     QImage image = filled(3, 2, Black);
     image.setPixel(0, 0, platform::toQRgb(0x00000001));
     image.setPixel(2, 1, platform::toQRgb(0x00010000));
@@ -216,7 +233,8 @@ void TestDrawing::replaceColorMatchesAllBits() {
     QCOMPARE(pixelsOf(other, Black), 4);
 }
 
-void TestDrawing::replaceColorWithOldEqualToNew() {
+void TestDrawing::replaceColorWithOldEqualToNew()
+{
     QImage image = filled(5, 5, Black);
     image.setPixel(2, 3, platform::toQRgb(Grey));
     platform::PictureBox box;
@@ -225,7 +243,8 @@ void TestDrawing::replaceColorWithOldEqualToNew() {
     QCOMPARE(box.image(), image);
 }
 
-void TestDrawing::replaceColorOnAnEmptyBox() {
+void TestDrawing::replaceColorOnAnEmptyBox()
+{
     platform::PictureBox box;
     box.setScaleMode(platform::Surface::Scale::Twips);
     ReplaceColor(box, Black, Grey);
@@ -233,7 +252,8 @@ void TestDrawing::replaceColorOnAnEmptyBox() {
     QCOMPARE(box.ScaleMode(), platform::Surface::Scale::Pixels);
 }
 
-void TestDrawing::replaceColorNeverChangesAnotherBoxsPicture() {
+void TestDrawing::replaceColorNeverChangesAnotherBoxsPicture()
+{
     const platform::Picture mask(filled(16, 16, Black));
     platform::PictureBox imgMask;
     imgMask.setPicture(mask);

@@ -20,14 +20,16 @@ constexpr int CellWidth = 150;
 constexpr int CellHeight = 75;
 constexpr QSize ButtonSize(129, 57);
 
-void settle(int milliseconds = 120) {
+void settle(int milliseconds = 120)
+{
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < milliseconds)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-void press(XPButton& button) {
+void press(XPButton& button)
+{
     const QPointF centre(button.width() / 2.0, button.height() / 2.0);
     QMouseEvent event(QEvent::MouseButtonPress, centre, button.mapToGlobal(centre), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -35,7 +37,8 @@ void press(XPButton& button) {
 }
 
 // A small icon and its mask: a filled circle, black outside in the icon, white outside in the mask.
-std::pair<platform::Picture, platform::Picture> circleIcon() {
+std::pair<platform::Picture, platform::Picture> circleIcon()
+{
     QImage icon(16, 16, QImage::Format_RGB32);
     icon.fill(Qt::black);
     QImage mask(16, 16, QImage::Format_RGB32);
@@ -57,7 +60,8 @@ struct Look {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     QApplication app(argc, argv);
     if (argc != 2) {
         QTextStream(stderr) << "usage: xpbutton-gallery OUTPUT.png\n";

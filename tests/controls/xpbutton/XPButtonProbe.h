@@ -15,7 +15,8 @@ public:
     static const platform::PictureBox& imgIcon(const XPButton& button) { return button.imgIcon; }
 
     // Puts the button into a state and redraws it, as the input handlers would.
-    static void show(XPButton& button, bool pressed, bool hot, bool focused) {
+    static void show(XPButton& button, bool pressed, bool hot, bool focused)
+    {
         button.IsPressed = pressed;
         button.IsHot = hot;
         button.HasFocus = focused;

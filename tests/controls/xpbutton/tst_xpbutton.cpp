@@ -64,11 +64,13 @@ constexpr int H = 57;
 const std::array<QPoint, 8> BevelProbes{
     {{64, 1}, {1, 29}, {64, H - 3}, {W - 3, 29}, {64, 2}, {2, 29}, {64, H - 4}, {W - 4, 29}}};
 
-Colour pixel(const XPButton& button, int x, int y) {
+Colour pixel(const XPButton& button, int x, int y)
+{
     return platform::fromQRgb(button.surface().image().pixel(x, y));
 }
 
-QImage solid(int width, int height, QRgb colour) {
+QImage solid(int width, int height, QRgb colour)
+{
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
     return image;
@@ -76,7 +78,8 @@ QImage solid(int width, int height, QRgb colour) {
 
 // The pixels inside the border that differ from the background of their row, which the
 // column just right of the border shows untouched.
-std::vector<Colour> inkInside(const XPButton& button) {
+std::vector<Colour> inkInside(const XPButton& button)
+{
     std::vector<Colour> ink;
     const int w = button.width();
     const int h = button.height();
@@ -87,7 +90,8 @@ std::vector<Colour> inkInside(const XPButton& button) {
     return ink;
 }
 
-int blackPixels(const XPButton& button, QRect area) {
+int blackPixels(const XPButton& button, QRect area)
+{
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
@@ -100,7 +104,8 @@ struct Recorder {
     QStringList events;
     QPointF lastMouse;
 
-    explicit Recorder(XPButton& button) {
+    explicit Recorder(XPButton& button)
+    {
         QObject::connect(&button, &XPButton::Click, [this] { events << "Click"; });
         QObject::connect(&button, &XPButton::DoubleClick, [this] { events << "DoubleClick"; });
         QObject::connect(&button, &XPButton::KeyDown, [this](std::int16_t& code, std::int16_t& shift) {
@@ -195,22 +200,26 @@ private:
     std::unique_ptr<QWidget> m_window;
 };
 
-void TestXPButton::initTestCase() {
+void TestXPButton::initTestCase()
+{
     platform::substituteMissingFontFamilies();
 }
 
-void TestXPButton::init() {
+void TestXPButton::init()
+{
     m_window = std::make_unique<QWidget>();
     m_window->setGeometry(100, 100, 320, 200);
     QCursor::setPos(m_window->mapToGlobal(QPoint(300, 190)));
 }
 
-void TestXPButton::cleanup() {
+void TestXPButton::cleanup()
+{
     m_window.reset();
 }
 
 // A restored, shown button of the window, in run mode, with an empty caption.
-XPButton& TestXPButton::makeButton(QSize size) {
+XPButton& TestXPButton::makeButton(QSize size)
+{
     auto* button = new XPButton(m_window.get(), {true, QStringLiteral("XPButton1")});
     button->move(20, 20);
     button->Load(platform::PropertyBag());
@@ -222,7 +231,8 @@ XPButton& TestXPButton::makeButton(QSize size) {
     return *button;
 }
 
-void TestXPButton::input_data() {
+void TestXPButton::input_data()
+{
     QTest::addColumn<Action>("action");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QStringList>("events");
@@ -255,7 +265,8 @@ void TestXPButton::input_data() {
         QTest::addRow("disabled %d", int(action)) << action << false << QStringList{} << false;
 }
 
-void TestXPButton::input() {
+void TestXPButton::input()
+{
     QFETCH(Action, action);
     QFETCH(bool, enabled);
     QFETCH(QStringList, events);
@@ -308,7 +319,8 @@ void TestXPButton::input() {
     QCOMPARE(XPButtonProbe::IsPressed(button), pressed);
 }
 
-void TestXPButton::releaseWhileDisabledKeepsThePress() {
+void TestXPButton::releaseWhileDisabledKeepsThePress()
+{
     XPButton& button = makeButton();
     QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(10, 10));
     button.setEnabled(false);
@@ -324,7 +336,8 @@ void TestXPButton::releaseWhileDisabledKeepsThePress() {
     QVERIFY(XPButtonProbe::IsPressed(button));
 }
 
-void TestXPButton::disabledKeepsFocusFlagAndHot() {
+void TestXPButton::disabledKeepsFocusFlagAndHot()
+{
     XPButton& button = makeButton();
     button.setFocus();
     QTRY_VERIFY(XPButtonProbe::HasFocus(button));
@@ -338,7 +351,8 @@ void TestXPButton::disabledKeepsFocusFlagAndHot() {
     QVERIFY(XPButtonProbe::HasFocus(button));
 }
 
-void TestXPButton::handlersChangeWhatTheControlTests() {
+void TestXPButton::handlersChangeWhatTheControlTests()
+{
     XPButton& button = makeButton();
     Recorder recorder(button);
     QObject::connect(&button, &XPButton::KeyPress, [](std::int16_t& ascii) { ascii = 0; });
@@ -357,7 +371,8 @@ void TestXPButton::handlersChangeWhatTheControlTests() {
     QVERIFY(!XPButtonProbe::IsPressed(third));
 }
 
-void TestXPButton::mouseEventsCarryControlCoordinates() {
+void TestXPButton::mouseEventsCarryControlCoordinates()
+{
     XPButton& button = makeButton();
     Recorder recorder(button);
     QTest::mousePress(&button, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 7));
@@ -365,7 +380,8 @@ void TestXPButton::mouseEventsCarryControlCoordinates() {
     QCOMPARE(recorder.lastMouse, QPointF(10, 7));
 }
 
-void TestXPButton::settersNotifyAndRedrawEvenWhenUnchanged() {
+void TestXPButton::settersNotifyAndRedrawEvenWhenUnchanged()
+{
     XPButton& button = makeButton();
     QSignalSpy notified(&button, &platform::UserControl::propertyChangeNotified);
     const int before = XPButtonProbe::redraws(button);
@@ -379,7 +395,8 @@ void TestXPButton::settersNotifyAndRedrawEvenWhenUnchanged() {
     QCOMPARE(button.RoundedValue(), -7);
 }
 
-void TestXPButton::hoverFollowsTheCursor() {
+void TestXPButton::hoverFollowsTheCursor()
+{
     XPButton& button = makeButton();
     QSignalSpy enters(&button, &XPButton::MouseEnters);
     QSignalSpy leaves(&button, &XPButton::MouseLeaves);
@@ -399,7 +416,8 @@ void TestXPButton::hoverFollowsTheCursor() {
     QCOMPARE(enters.count(), 1);
 }
 
-void TestXPButton::hoverIgnoresCoveredAndCutParts() {
+void TestXPButton::hoverIgnoresCoveredAndCutParts()
+{
     XPButton& button = makeButton();
     QSignalSpy enters(&button, &XPButton::MouseEnters);
     auto* cover = new QWidget(m_window.get());
@@ -415,7 +433,8 @@ void TestXPButton::hoverIgnoresCoveredAndCutParts() {
     QTRY_COMPARE(enters.count(), 1);
 }
 
-void TestXPButton::hoverTickWhileDisabledKeepsTheTimer() {
+void TestXPButton::hoverTickWhileDisabledKeepsTheTimer()
+{
     XPButton& button = makeButton();
     QSignalSpy leaves(&button, &XPButton::MouseLeaves);
     QCursor::setPos(button.mapToGlobal(QPoint(W / 2, H / 2)));
@@ -431,7 +450,8 @@ void TestXPButton::hoverTickWhileDisabledKeepsTheTimer() {
     QTRY_COMPARE(leaves.count(), 1);
 }
 
-void TestXPButton::hoverTicksNeverNest() {
+void TestXPButton::hoverTicksNeverNest()
+{
     XPButton& button = makeButton();
     int handlers = 0;
     bool timerOffInside = false;
@@ -449,7 +469,8 @@ void TestXPButton::hoverTicksNeverNest() {
     QCOMPARE(handlers, 1);
 }
 
-void TestXPButton::redraw_data() {
+void TestXPButton::redraw_data()
+{
     QTest::addColumn<int>("style");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("pressed");
@@ -467,7 +488,8 @@ void TestXPButton::redraw_data() {
 }
 
 // Background, border, bevel and focus dots of each style and state, read off the surface.
-void TestXPButton::redraw() {
+void TestXPButton::redraw()
+{
     QFETCH(int, style);
     QFETCH(bool, enabled);
     QFETCH(bool, pressed);
@@ -521,14 +543,16 @@ void TestXPButton::redraw() {
     QVERIFY(pixel(button, 4, 2) != Black);
 }
 
-void TestXPButton::windowRegion_data() {
+void TestXPButton::windowRegion_data()
+{
     QTest::addColumn<int>("rounded");
     QTest::addColumn<bool>("cornerInside");
     QTest::newRow("rounded") << 5 << false;
     QTest::newRow("square at 0") << 0 << true;
 }
 
-void TestXPButton::windowRegion() {
+void TestXPButton::windowRegion()
+{
     QFETCH(int, rounded);
     QFETCH(bool, cornerInside);
     XPButton& button = makeButton();
@@ -542,7 +566,8 @@ void TestXPButton::windowRegion() {
     QCOMPARE(mask.boundingRect(), QRect(0, 0, W, H));
 }
 
-void TestXPButton::bareDrawingShowsOnlyDotsWhenHot() {
+void TestXPButton::bareDrawingShowsOnlyDotsWhenHot()
+{
     for (const int style : {0, 4}) {
         XPButton& button = makeButton();
         button.setColorStyle(style);
@@ -561,7 +586,8 @@ void TestXPButton::bareDrawingShowsOnlyDotsWhenHot() {
     }
 }
 
-void TestXPButton::captionColourFollowsEnabled() {
+void TestXPButton::captionColourFollowsEnabled()
+{
     XPButton& button = makeButton();
     button.setCaption(QStringLiteral("给我下载地址~"));
     button.setForeColor(0x0000FF);
@@ -577,7 +603,8 @@ void TestXPButton::captionColourFollowsEnabled() {
     QVERIFY(allOf(0x0000FF));
 }
 
-void TestXPButton::iconPlacement_data() {
+void TestXPButton::iconPlacement_data()
+{
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("alignment");
     QTest::addColumn<QPoint>("expected");
@@ -587,7 +614,8 @@ void TestXPButton::iconPlacement_data() {
 }
 
 // Through the layout alone, and as painted: a solid icon through an all-opaque mask.
-void TestXPButton::iconPlacement() {
+void TestXPButton::iconPlacement()
+{
     QFETCH(QSize, size);
     QFETCH(int, alignment);
     QFETCH(QPoint, expected);
@@ -608,7 +636,8 @@ void TestXPButton::iconPlacement() {
     QVERIFY(!xpbutton::iconPosition(81, 33, 16, 16, 3));
 }
 
-void TestXPButton::disabledIconIsTheGreyedMask() {
+void TestXPButton::disabledIconIsTheGreyedMask()
+{
     QImage mask = solid(16, 16, 0xFFFFFFFF);
     for (int i = 0; i < 16; ++i) {
         mask.setPixel(i, 0, 0xFF000000); // the top row and left column too
@@ -634,7 +663,8 @@ void TestXPButton::disabledIconIsTheGreyedMask() {
     QCOMPARE(XPButtonProbe::imgDis(button).image().pixel(0, 0), platform::toQRgb(IconGrey));
 }
 
-void TestXPButton::iconNeedsBothPictures() {
+void TestXPButton::iconNeedsBothPictures()
+{
     XPButton& button = makeButton(QSize(81, 33));
     button.setIcon(platform::Picture(solid(16, 16, 0xFF00FF00)));
     QCOMPARE(pixel(button, 10, 16), pixel(button, 80, 16));
@@ -643,7 +673,8 @@ void TestXPButton::iconNeedsBothPictures() {
     QCOMPARE(pixel(button, 10, 16), DisabledBackground);
 }
 
-void TestXPButton::captionPosition() {
+void TestXPButton::captionPosition()
+{
     const auto centred = xpbutton::captionPosition(1215, 495, 600, 240, 2);
     QVERIFY(centred.has_value());
     QCOMPARE(centred->x, 308);
@@ -654,7 +685,8 @@ void TestXPButton::captionPosition() {
     QVERIFY(!xpbutton::captionPosition(1215, 495, 600, 240, -1));
 }
 
-void TestXPButton::captionOutsideTheAlignmentsPrintsNothing() {
+void TestXPButton::captionOutsideTheAlignmentsPrintsNothing()
+{
     XPButton& button = makeButton();
     button.setCaption(QStringLiteral("给我下载地址~"));
     QVERIFY(!inkInside(button).empty());
@@ -665,7 +697,8 @@ void TestXPButton::captionOutsideTheAlignmentsPrintsNothing() {
     QCOMPARE(button.surface().ScaleMode(), platform::Surface::Scale::Pixels);
 }
 
-void TestXPButton::focusDots_data() {
+void TestXPButton::focusDots_data()
+{
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("left");
@@ -675,7 +708,8 @@ void TestXPButton::focusDots_data() {
     QTest::newRow("8 x 8") << QSize(8, 8) << 1 << 1;
 }
 
-void TestXPButton::focusDots() {
+void TestXPButton::focusDots()
+{
     QFETCH(QSize, size);
     QFETCH(int, top);
     QFETCH(int, left);
@@ -695,7 +729,8 @@ void TestXPButton::focusDots() {
     }
 }
 
-void TestXPButton::focusDotsOnTheSurface() {
+void TestXPButton::focusDotsOnTheSurface()
+{
     XPButton& button = makeButton(QSize(81, 33));
     XPButtonProbe::show(button, false, false, true);
     QCOMPARE(blackPixels(button, QRect(0, 2, 81, 1)), 37);
@@ -706,7 +741,8 @@ void TestXPButton::focusDotsOnTheSurface() {
     QCOMPARE(pixel(button, 77, 28), Black);
 }
 
-void TestXPButton::restoreACaptionOnlyBag() {
+void TestXPButton::restoreACaptionOnlyBag()
+{
     XPButton button(nullptr, {true, QStringLiteral("XPButton7")});
     QSignalSpy notified(&button, &platform::UserControl::propertyChangeNotified);
     platform::PropertyBag bag = platform::PropertyBag::fromJson(R"({"caption":"作者博客"})");
@@ -731,13 +767,15 @@ void TestXPButton::restoreACaptionOnlyBag() {
                           "Icon", "IconMask", "RoundedValue", "CaptionAlignment", "IconAlignment"}));
 }
 
-void TestXPButton::restoreAnEmptyBag() {
+void TestXPButton::restoreAnEmptyBag()
+{
     XPButton button(nullptr, {true, QStringLiteral("XPButton7")});
     button.Load(platform::PropertyBag());
     QCOMPARE(button.Caption(), QString());
 }
 
-void TestXPButton::newInstance() {
+void TestXPButton::newInstance()
+{
     XPButton button(nullptr, {false, QStringLiteral("XPButton3")});
     QVERIFY(!button.Enabled()); // nothing set yet
     QSignalSpy notified(&button, &platform::UserControl::propertyChangeNotified);
@@ -752,7 +790,8 @@ void TestXPButton::newInstance() {
         QVERIFY(call.at(0).toString() != QStringLiteral("FontType"));
 }
 
-void TestXPButton::saveStoresOnlyWhatDiffers() {
+void TestXPButton::saveStoresOnlyWhatDiffers()
+{
     XPButton button(nullptr, {false, QString()});
     button.InitNew();
     const QJsonObject empty = QJsonDocument::fromJson(button.Save().toJson()).object();
@@ -766,7 +805,8 @@ void TestXPButton::saveStoresOnlyWhatDiffers() {
     QCOMPARE(saved.value("Caption").toString(), QStringLiteral("给我下载地址~"));
 }
 
-void TestXPButton::picturesAndFontRoundTrip() {
+void TestXPButton::picturesAndFontRoundTrip()
+{
     QImage icon = solid(16, 16, 0xFF123456);
     icon.setPixel(3, 4, 0xFF000000);
     const platform::Font font{QStringLiteral("宋体"), 12, 700, true, false, true, 134};
@@ -788,7 +828,8 @@ void TestXPButton::picturesAndFontRoundTrip() {
     QCOMPARE(restored.size(), QSize(81, 33));
 }
 
-void TestXPButton::hoverTimerOnlyInRunMode() {
+void TestXPButton::hoverTimerOnlyInRunMode()
+{
     XPButton running(nullptr, {true, QString()});
     QVERIFY(!XPButtonProbe::timerOn(running));
     running.Load(platform::PropertyBag());
@@ -801,7 +842,8 @@ void TestXPButton::hoverTimerOnlyInRunMode() {
     QVERIFY(!XPButtonProbe::timerOn(designed));
 }
 
-void TestXPButton::wrongTypesRestoreDefaults() {
+void TestXPButton::wrongTypesRestoreDefaults()
+{
     const QByteArray json = R"({"Caption":{"x":1},"ForeColor":"red","ColorStyle":[2],"FocusDottedRect":"no",
         "Enabled":{"a":1},"FontType":5,"Icon":"picture","IconMask":{"PNG":"not a png"},
         "RoundedValue":1e30,"CaptionAlignment":null,"IconAlignment":true})";
@@ -820,7 +862,8 @@ void TestXPButton::wrongTypesRestoreDefaults() {
     QCOMPARE(button.IconAlignment(), -1); // a boolean converts: true is -1
 }
 
-void TestXPButton::terminateClearsWithoutRedraw() {
+void TestXPButton::terminateClearsWithoutRedraw()
+{
     XPButton& button = makeButton();
     XPButtonProbe::show(button, true, true, true);
     Recorder recorder(button);
@@ -835,7 +878,8 @@ void TestXPButton::terminateClearsWithoutRedraw() {
     QVERIFY(recorder.events.isEmpty());
 }
 
-void TestXPButton::redrawsStopOnceShown() {
+void TestXPButton::redrawsStopOnceShown()
+{
     XPButton& button = makeButton();
     QTest::qWait(300);
     const int settled = XPButtonProbe::redraws(button);

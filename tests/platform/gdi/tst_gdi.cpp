@@ -11,7 +11,8 @@ namespace {
 constexpr Colour White = 0x00FFFFFF;
 constexpr Colour Black = 0x00000000;
 
-DeviceContext canvas(int width, int height, Colour fill = White) {
+DeviceContext canvas(int width, int height, Colour fill = White)
+{
     DeviceContext dc;
     dc.image = makeDeviceImage(width, height);
     dc.image.fill(toQRgb(fill));
@@ -19,7 +20,8 @@ DeviceContext canvas(int width, int height, Colour fill = White) {
 }
 
 // The image as rows of characters: '#' where the pixel is `ink`, '.' elsewhere.
-QStringList picture(DeviceContext& dc, Colour ink) {
+QStringList picture(DeviceContext& dc, Colour ink)
+{
     QStringList rows;
     for (int y = 0; y < dc.image.height(); ++y) {
         QString row;
@@ -30,7 +32,8 @@ QStringList picture(DeviceContext& dc, Colour ink) {
     return rows;
 }
 
-QStringList picture(const QRegion& region, int width, int height) {
+QStringList picture(const QRegion& region, int width, int height)
+{
     QStringList rows;
     for (int y = 0; y < height; ++y) {
         QString row;
@@ -73,7 +76,8 @@ private slots:
     void setRectStoresAsGiven();
 };
 
-void TestGdi::roundHalfEven_data() {
+void TestGdi::roundHalfEven_data()
+{
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("expected");
     QTest::newRow("8.5 to even below") << 8.5 << 8;
@@ -90,19 +94,22 @@ void TestGdi::roundHalfEven_data() {
     QTest::newRow("smallest") << -2147483648.0 << int(-2147483648LL);
 }
 
-void TestGdi::roundHalfEven() {
+void TestGdi::roundHalfEven()
+{
     QFETCH(double, value);
     QFETCH(int, expected);
     QCOMPARE(platform::roundHalfEven(value), expected);
 }
 
-void TestGdi::roundHalfEvenOverflows() {
+void TestGdi::roundHalfEvenOverflows()
+{
     QVERIFY_THROWS_EXCEPTION(std::overflow_error, platform::roundHalfEven(2147483647.5 + 1));
     QVERIFY_THROWS_EXCEPTION(std::overflow_error, platform::roundHalfEven(-2147483649.0));
     QVERIFY_THROWS_EXCEPTION(std::overflow_error, platform::roundHalfEven(std::nan("")));
 }
 
-void TestGdi::colourConversion() {
+void TestGdi::colourConversion()
+{
     QCOMPARE(RGB(0x11, 0x22, 0x33), Colour(0x00332211));
     QCOMPARE(GetRValue(0x00332211), 0x11);
     QCOMPARE(GetGValue(0x00332211), 0x22);
@@ -117,7 +124,8 @@ void TestGdi::colourConversion() {
     QCOMPARE(GetPixel(&dc, 1, 0), Colour(0x00332211));
 }
 
-void TestGdi::pixelsOutsideAreInvalid_data() {
+void TestGdi::pixelsOutsideAreInvalid_data()
+{
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
     QTest::newRow("left") << -1 << 0;
@@ -126,7 +134,8 @@ void TestGdi::pixelsOutsideAreInvalid_data() {
     QTest::newRow("bottom edge") << 0 << 3;
 }
 
-void TestGdi::pixelsOutsideAreInvalid() {
+void TestGdi::pixelsOutsideAreInvalid()
+{
     QFETCH(int, x);
     QFETCH(int, y);
     DeviceContext dc = canvas(4, 3);
@@ -136,7 +145,8 @@ void TestGdi::pixelsOutsideAreInvalid() {
     QCOMPARE(dc.image, before);
 }
 
-void TestGdi::lineLeavesOutItsLastPoint_data() {
+void TestGdi::lineLeavesOutItsLastPoint_data()
+{
     QTest::addColumn<QPoint>("from");
     QTest::addColumn<QPoint>("to");
     QTest::addColumn<QStringList>("expected");
@@ -150,7 +160,8 @@ void TestGdi::lineLeavesOutItsLastPoint_data() {
     QTest::newRow("clipped") << QPoint(-2, 0) << QPoint(8, 0) << QStringList{"######", "......", "......"};
 }
 
-void TestGdi::lineLeavesOutItsLastPoint() {
+void TestGdi::lineLeavesOutItsLastPoint()
+{
     QFETCH(QPoint, from);
     QFETCH(QPoint, to);
     QFETCH(QStringList, expected);
@@ -166,7 +177,8 @@ void TestGdi::lineLeavesOutItsLastPoint() {
     QCOMPARE(dc.currentPosition.y, to.y());
 }
 
-void TestGdi::roundRectRegionIsSymmetric_data() {
+void TestGdi::roundRectRegionIsSymmetric_data()
+{
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("ellipse");
     for (const QSize size : {QSize(129, 57), QSize(81, 33), QSize(20, 11), QSize(7, 4)}) {
@@ -180,7 +192,8 @@ void TestGdi::roundRectRegionIsSymmetric_data() {
 
 // The region's mirror images are the region itself; the outline's too, and it lies on the
 // region's boundary.
-void TestGdi::roundRectRegionIsSymmetric() {
+void TestGdi::roundRectRegionIsSymmetric()
+{
     QFETCH(QSize, size);
     QFETCH(int, ellipse);
     const int w = size.width();
@@ -205,7 +218,8 @@ void TestGdi::roundRectRegionIsSymmetric() {
     }
 }
 
-void TestGdi::roundRectRegionShapes_data() {
+void TestGdi::roundRectRegionShapes_data()
+{
     QTest::addColumn<QRect>("rect");
     QTest::addColumn<QSize>("ellipse");
     QTest::addColumn<QStringList>("expected");
@@ -223,7 +237,8 @@ void TestGdi::roundRectRegionShapes_data() {
 
 // The rect gives left, top, right and bottom as its top-left and bottom-right points; right and
 // bottom are outside the shape.
-void TestGdi::roundRectRegionShapes() {
+void TestGdi::roundRectRegionShapes()
+{
     QFETCH(QRect, rect);
     QFETCH(QSize, ellipse);
     QFETCH(QStringList, expected);
@@ -232,13 +247,15 @@ void TestGdi::roundRectRegionShapes() {
     QCOMPARE(picture(region, 8, 6), expected);
 }
 
-void TestGdi::roundRectEllipseIsClampedToTheRectangle() {
+void TestGdi::roundRectEllipseIsClampedToTheRectangle()
+{
     QCOMPARE(CreateRoundRectRgn(0, 0, 8, 6, 100, 100), CreateRoundRectRgn(0, 0, 8, 6, 8, 6));
     QCOMPARE(CreateRoundRectRgn(0, 0, 8, 6, 100, 2), CreateRoundRectRgn(0, 0, 8, 6, 8, 2));
     QVERIFY(CreateRoundRectRgn(0, 0, 8, 6, 100, 2) != CreateRoundRectRgn(0, 0, 8, 6, 8, 6));
 }
 
-void TestGdi::roundRectOutline_data() {
+void TestGdi::roundRectOutline_data()
+{
     QTest::addColumn<int>("ellipse");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("square") << 0 << QStringList{"#######..", "#.....#..", "#.....#..",
@@ -248,7 +265,8 @@ void TestGdi::roundRectOutline_data() {
 }
 
 // RoundRect(0, 0, 7, 4) on a 9 x 6 image: outline only, right and bottom edges excluded.
-void TestGdi::roundRectOutline() {
+void TestGdi::roundRectOutline()
+{
     QFETCH(int, ellipse);
     QFETCH(QStringList, expected);
     DeviceContext dc = canvas(9, 6);
@@ -257,7 +275,8 @@ void TestGdi::roundRectOutline() {
     QCOMPARE(picture(dc, Black), expected);
 }
 
-void TestGdi::bitBltCombines_data() {
+void TestGdi::bitBltCombines_data()
+{
     QTest::addColumn<quint32>("operation");
     QTest::addColumn<Colour>("expected");
     QTest::newRow("copy") << SRCCOPY << Colour(0x00F0330F);
@@ -265,7 +284,8 @@ void TestGdi::bitBltCombines_data() {
     QTest::newRow("or") << SRCPAINT << Colour(0x00FF77FF);
 }
 
-void TestGdi::bitBltCombines() {
+void TestGdi::bitBltCombines()
+{
     QFETCH(quint32, operation);
     QFETCH(Colour, expected);
     DeviceContext destination = canvas(3, 3, 0x000F66FF);
@@ -278,7 +298,8 @@ void TestGdi::bitBltCombines() {
     QCOMPARE(destination.image.pixel(2, 2) >> 24, 0xFFu);
 }
 
-void TestGdi::bitBltClipsToBothImages() {
+void TestGdi::bitBltClipsToBothImages()
+{
     DeviceContext destination = canvas(4, 4, White);
     DeviceContext source = canvas(3, 3, Black);
     SetPixel(&source, 2, 2, 0x000000FF);
@@ -295,14 +316,16 @@ void TestGdi::bitBltClipsToBothImages() {
     QCOMPARE(GetPixel(&second, 1, 1), Colour(0x000000FF));
 }
 
-void TestGdi::bitBltRejectsOtherOperations() {
+void TestGdi::bitBltRejectsOtherOperations()
+{
     DeviceContext destination = canvas(2, 2, White);
     DeviceContext source = canvas(2, 2, Black);
     QVERIFY(!BitBlt(&destination, 0, 0, 2, 2, &source, 0, 0, 0x00660046));
     QCOMPARE(picture(destination, Black), (QStringList{"..", ".."}));
 }
 
-void TestGdi::gradientFillVertical() {
+void TestGdi::gradientFillVertical()
+{
     DeviceContext dc = canvas(5, 9, Black);
     const TRIVERTEX vertices[2] = {{0, 1, 0xFF00, 0x8000, 0x0000, 0}, {5, 9, 0x0000, 0x8000, 0xFF00, 0}};
     const GRADIENT_RECT mesh{0, 1};
@@ -321,7 +344,8 @@ void TestGdi::gradientFillVertical() {
     }
 }
 
-void TestGdi::gradientFillHorizontal() {
+void TestGdi::gradientFillHorizontal()
+{
     DeviceContext dc = canvas(9, 3, Black);
     const TRIVERTEX vertices[2] = {{0, 0, 0x0000, 0x0000, 0x0000, 0}, {8, 3, 0xFF00, 0xFF00, 0xFF00, 0}};
     const GRADIENT_RECT mesh{0, 1};
@@ -336,7 +360,8 @@ void TestGdi::gradientFillHorizontal() {
     }
 }
 
-void TestGdi::gradientFillRejectsBadInput() {
+void TestGdi::gradientFillRejectsBadInput()
+{
     DeviceContext dc = canvas(4, 4, Black);
     const TRIVERTEX vertices[2] = {{0, 0, 0xFF00, 0xFF00, 0xFF00, 0}, {4, 4, 0xFF00, 0xFF00, 0xFF00, 0}};
     const GRADIENT_RECT mesh{0, 1};
@@ -347,7 +372,8 @@ void TestGdi::gradientFillRejectsBadInput() {
     QCOMPARE(picture(dc, Black), (QStringList{"####", "####", "####", "####"}));
 }
 
-void TestGdi::gradientFillClipsToImage() {
+void TestGdi::gradientFillClipsToImage()
+{
     DeviceContext dc = canvas(3, 3, Black);
     const TRIVERTEX vertices[2] = {{-5, -5, 0xFF00, 0xFF00, 0xFF00, 0}, {2, 2, 0xFF00, 0xFF00, 0xFF00, 0}};
     const GRADIENT_RECT mesh{0, 1};
@@ -355,7 +381,8 @@ void TestGdi::gradientFillClipsToImage() {
     QCOMPARE(picture(dc, White), (QStringList{"##.", "##.", "..."}));
 }
 
-void TestGdi::setRectStoresAsGiven() {
+void TestGdi::setRectStoresAsGiven()
+{
     RECT rect;
     QVERIFY(SetRect(&rect, 10, 10, 5, -5));
     QCOMPARE(rect.left, 10);

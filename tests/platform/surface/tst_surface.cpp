@@ -12,14 +12,16 @@ namespace {
 constexpr Colour White = 0x00FFFFFF;
 constexpr Colour Black = 0x00000000;
 
-QImage filled(int width, int height, QRgb pixel) {
+QImage filled(int width, int height, QRgb pixel)
+{
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(pixel);
     return image;
 }
 
 // The smallest rectangle holding every pixel that differs from `background`.
-QRect inkBounds(const QImage& image, QRgb background) {
+QRect inkBounds(const QImage& image, QRgb background)
+{
     QRect bounds;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -45,7 +47,8 @@ private slots:
     void pictureBoxWritesNeverReachThePicture();
 };
 
-void TestSurface::scaleInPixelsAndTwips() {
+void TestSurface::scaleInPixelsAndTwips()
+{
     Surface surface;
     QCOMPARE(surface.ScaleWidth(), 0.0);
     surface.Resize(81, 33);
@@ -57,7 +60,8 @@ void TestSurface::scaleInPixelsAndTwips() {
     QCOMPARE(surface.ScaleHeight(), 495.0);
 }
 
-void TestSurface::pixelsInEitherScale() {
+void TestSurface::pixelsInEitherScale()
+{
     Surface surface;
     surface.Resize(20, 10);
     surface.PSet(3, 4, 0x00112233);
@@ -73,7 +77,8 @@ void TestSurface::pixelsInEitherScale() {
     QCOMPARE(surface.Point(150, 120), Colour(0x00445566));
 }
 
-void TestSurface::clsFillsAndResetsThePrintPosition() {
+void TestSurface::clsFillsAndResetsThePrintPosition()
+{
     Surface surface;
     surface.setBackColor(0x00C0FFEE);
     surface.Resize(4, 3);
@@ -88,7 +93,8 @@ void TestSurface::clsFillsAndResetsThePrintPosition() {
     QCOMPARE(surface.CurrentY(), 0.0);
 }
 
-void TestSurface::lineUsesItsOwnColourAndLeavesOutTheEnd() {
+void TestSurface::lineUsesItsOwnColourAndLeavesOutTheEnd()
+{
     Surface surface;
     surface.Resize(8, 4);
     surface.setForeColor(0x000000FF);
@@ -100,7 +106,8 @@ void TestSurface::lineUsesItsOwnColourAndLeavesOutTheEnd() {
     QCOMPARE(surface.ForeColor(), Colour(0x000000FF));
 }
 
-void TestSurface::textMeasuresInTheScale() {
+void TestSurface::textMeasuresInTheScale()
+{
     Surface surface;
     surface.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     const double width = surface.TextWidth(QStringLiteral("Caption"));
@@ -113,7 +120,8 @@ void TestSurface::textMeasuresInTheScale() {
     QCOMPARE(surface.TextHeight(QStringLiteral("Caption")), height * 15);
 }
 
-void TestSurface::printIsTransparentAtThePrintPosition() {
+void TestSurface::printIsTransparentAtThePrintPosition()
+{
     Surface surface;
     surface.setBackColor(0x0000FFFF);
     surface.Resize(120, 40);
@@ -137,7 +145,8 @@ void TestSurface::printIsTransparentAtThePrintPosition() {
             QVERIFY(surface.image().pixel(x, y) == 0xFF000000 || surface.image().pixel(x, y) == 0xFFFFFF00);
 }
 
-void TestSurface::pictureIsSharedAndImmutable() {
+void TestSurface::pictureIsSharedAndImmutable()
+{
     const Picture none;
     QCOMPARE(none.Handle(), std::uintptr_t(0));
     QCOMPARE(Picture(QImage()).Handle(), std::uintptr_t(0));
@@ -152,7 +161,8 @@ void TestSurface::pictureIsSharedAndImmutable() {
     QVERIFY(Picture(filled(16, 8, 0xFF102030)) != picture);
 }
 
-void TestSurface::pictureBoxSizesToItsPicture() {
+void TestSurface::pictureBoxSizesToItsPicture()
+{
     PictureBox box;
     box.setBackColor(Black);
     box.setPicture(Picture(filled(16, 12, 0xFF0000FF)));
@@ -167,7 +177,8 @@ void TestSurface::pictureBoxSizesToItsPicture() {
     QCOMPARE(box.Point(15, 11), Black);
 }
 
-void TestSurface::pictureBoxWritesNeverReachThePicture() {
+void TestSurface::pictureBoxWritesNeverReachThePicture()
+{
     const Picture mask(filled(4, 4, 0xFF000000));
     PictureBox holder;
     holder.setPicture(mask);
