@@ -43,7 +43,6 @@ std::pair<platform::Picture, platform::Picture> circleIcon()
     icon.fill(Qt::black);
     QImage mask(16, 16, QImage::Format_RGB32);
     mask.fill(Qt::white);
-    QPainter(&icon).setBrush(QColor(0x2E, 0x7D, 0x32));
     for (QImage* image : {&icon, &mask}) {
         QPainter painter(image);
         painter.setPen(Qt::NoPen);
