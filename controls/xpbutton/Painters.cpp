@@ -3,6 +3,7 @@
 #include "controls/xpbutton/XPButton.h"
 #include "drawing/ModXPButton.h"
 #include "platform/gdi/BitBlt.h"
+#include "platform/gdi/Pixels.h"
 #include "platform/gdi/Rounding.h"
 
 #include <optional>
@@ -77,7 +78,5 @@ void XPButton::PaintCaption(QString CaptionText, std::int32_t Alignment)
 
 void XPButton::PaintFocusDots()
 {
-    platform::Surface& canvas = surface();
-    for (const platform::POINT dot : xpbutton::focusDots(W(), H()))
-        canvas.PSet(dot.x, dot.y, FocusDot);
+    platform::SetPixels(surface().hDC(), xpbutton::focusDots(W(), H()), FocusDot);
 }

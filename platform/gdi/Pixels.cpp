@@ -1,5 +1,7 @@
 #include "platform/gdi/Pixels.h"
 
+#include "platform/gdi/Spans.h"
+
 namespace platform {
 
 Colour SetPixel(HDC hdc, int x, int y, Colour colour)
@@ -15,6 +17,14 @@ Colour GetPixel(HDC hdc, int x, int y)
     if (!hdc->image.valid(x, y))
         return CLR_INVALID;
     return fromQRgb(reinterpret_cast<const QRgb*>(hdc->image.constScanLine(y))[x]);
+}
+
+void SetPixels(HDC hdc, const std::vector<POINT>& points, Colour colour)
+{
+    PixelRows pixels(hdc->image);
+    const QRgb pixel = toQRgb(colour);
+    for (const POINT point : points)
+        pixels.fillSpan(point.y, point.x, point.x + 1, pixel);
 }
 
 } // namespace platform

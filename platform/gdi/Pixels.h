@@ -2,6 +2,8 @@
 
 #include "platform/gdi/DeviceContext.h"
 
+#include <vector>
+
 namespace platform {
 
 // Returns the colour set, or CLR_INVALID outside the image (nothing is written then).
@@ -9,5 +11,8 @@ Colour SetPixel(HDC hdc, int x, int y, Colour colour);
 
 // CLR_INVALID outside the image.
 Colour GetPixel(HDC hdc, int x, int y);
+
+// Sets each point in turn, as SetPixel would, with one access to the image for them all.
+void SetPixels(HDC hdc, const std::vector<POINT>& points, Colour colour);
 
 } // namespace platform

@@ -3,8 +3,7 @@
 #include "platform/gdi/Lines.h"
 #include "platform/gdi/Pixels.h"
 #include "platform/gdi/Rounding.h"
-
-#include <QPainter>
+#include "platform/gdi/Spans.h"
 
 namespace platform {
 
@@ -48,12 +47,12 @@ void Surface::Line(double x1, double y1, double x2, double y2, Colour colour)
 
 void Surface::Print(const QString& text)
 {
-    if (m_dc.image.isNull())
-        return;
-    QPainter painter(&m_dc.image);
-    painter.setFont(m_text.font());
-    painter.setPen(QColor::fromRgb(toQRgb(m_dc.penColour)));
-    painter.drawStaticText(QPoint(toPixel(m_currentX), toPixel(m_currentY)), m_text.layout(text));
+    const int left = toPixel(m_currentX);
+    const int top = toPixel(m_currentY);
+    const QRgb pen = toQRgb(m_dc.penColour);
+    PixelRows pixels(m_dc.image);
+    for (const TextLayouts::InkRun& run : m_text.ink(text))
+        pixels.fillSpan(top + run.y, left + run.left, left + run.right, pen);
 }
 
 double Surface::TextWidth(const QString& text) const

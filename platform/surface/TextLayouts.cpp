@@ -2,7 +2,7 @@
 
 #include "platform/gdi/DeviceContext.h"
 
-#include <QTransform>
+#include <QPainter>
 
 namespace platform {
 
@@ -15,6 +15,26 @@ QFont printFont(QFont font)
     return font;
 }
 
+// The marked pixels of an image drawn white on black, as runs, moved by -origin.
+std::vector<TextLayouts::InkRun> runsOf(const QImage& image, QPoint origin)
+{
+    std::vector<TextLayouts::InkRun> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width();) {
+            if ((row[x] & 0xFFFFFF) == 0) {
+                ++x;
+                continue;
+            }
+            const int left = x;
+            while (x < image.width() && (row[x] & 0xFFFFFF) != 0)
+                ++x;
+            runs.push_back({y - origin.y(), left - origin.x(), x - origin.x()});
+        }
+    }
+    return runs;
+}
+
 } // namespace
 
 void TextLayouts::setFont(const QFont& font)
@@ -23,7 +43,7 @@ void TextLayouts::setFont(const QFont& font)
     m_metrics.reset();
     m_measured.clear();
     m_measuredWidth = 0;
-    m_layout.reset();
+    m_inked.reset();
 }
 
 // Measured at the resolution every device image has, whatever the surface's size.
@@ -37,8 +57,6 @@ const QFontMetrics& TextLayouts::metrics()
 
 int TextLayouts::width(const QString& text)
 {
-    if (text.isEmpty())
-        return 0;
     if (text != m_measured) {
         m_measured = text;
         m_measuredWidth = metrics().horizontalAdvance(text);
@@ -46,14 +64,22 @@ int TextLayouts::width(const QString& text)
     return m_measuredWidth;
 }
 
-const QStaticText& TextLayouts::layout(const QString& text)
+// Drawn once on a scratch image with room all round for marks that reach past the advance.
+const std::vector<TextLayouts::InkRun>& TextLayouts::ink(const QString& text)
 {
-    if (!m_layout || m_layout->text() != text) {
-        m_layout.emplace(text);
-        m_layout->setTextFormat(Qt::PlainText);
-        m_layout->prepare(QTransform(), m_font);
+    if (m_inked == text)
+        return m_ink;
+    const int margin = metrics().height();
+    QImage scratch = makeDeviceImage(width(text) + 2 * margin, 3 * margin);
+    {
+        QPainter painter(&scratch);
+        painter.setFont(m_font);
+        painter.setPen(Qt::white);
+        painter.drawText(QPoint(margin, margin + metrics().ascent()), text);
     }
-    return *m_layout;
+    m_ink = runsOf(scratch, QPoint(margin, margin));
+    m_inked = text;
+    return m_ink;
 }
 
 } // namespace platform

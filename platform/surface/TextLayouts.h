@@ -2,10 +2,10 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QStaticText>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -14,19 +14,27 @@ namespace platform {
 // printed and the last text measured keep theirs.
 class TextLayouts {
 public:
+    // A horizontal run of the text's marks, [left, right) on row y, from its top-left corner.
+    struct InkRun {
+        int y;
+        int left;
+        int right;
+    };
+
     const QFont& font() const { return m_font; }
     void setFont(const QFont& font);
 
     const QFontMetrics& metrics();
     int width(const QString& text);
-    const QStaticText& layout(const QString& text);
+    const std::vector<InkRun>& ink(const QString& text);
 
 private:
     QFont m_font;
     std::optional<QFontMetrics> m_metrics;
     QString m_measured;
     int m_measuredWidth = 0;
-    std::optional<QStaticText> m_layout;
+    std::optional<QString> m_inked;
+    std::vector<InkRun> m_ink;
 };
 
 } // namespace platform
