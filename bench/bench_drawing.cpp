@@ -1,5 +1,7 @@
 // The gradient fill against the fastest possible fill of the same image, and the colour
 // replacement of a disabled icon.
+#include "RatioReporter.h"
+
 #include "drawing/ModXPButton.h"
 #include "drawing/clsGradient.h"
 #include "platform/surface/PictureBox.h"
@@ -67,4 +69,11 @@ BENCHMARK(BM_ReplaceColor32x32);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter("BM_DrawGradient", "BM_StdFill");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,7 @@
 // A full redraw of XPButton against a QPushButton of the same size and caption rendered into an
 // image, and a hover tick that finds nothing changed.
+#include "RatioReporter.h"
+
 #include "controls/xpbutton/XPButton.h"
 #include "platform/host/Fonts.h"
 #include "tests/controls/xpbutton/XPButtonProbe.h"
@@ -61,7 +63,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::substituteMissingFontFamilies();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter("BM_XPButtonRedraw", "BM_QPushButtonRender");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }
