@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/Settings.h"
+
+#include <QString>
+
+namespace app {
+
+// The pick code: `link` with every occurrence of `shareLinkPrefix` removed, wherever it stands.
+// Nothing else is changed; a text without the prefix is the pick code as it is.
+QString PickCodeFromLink(const QString& link, const QString& shareLinkPrefix);
+
+// The address of the pick-code request. The pick code is percent-encoded as a query value, so
+// whatever was pasted stays one value and cannot add parameters or change the address.
+QString RequestAddress(const Settings& settings, const QString& pickCode);
+
+// The text of the result box for the body text of a reply: a line "真实下载地址:" before each
+// download address, or the invalid-code message when the reply names no file. A missing document
+// or body is an empty body text.
+QString RewriteReply(const QString& bodyText);
+
+} // namespace app

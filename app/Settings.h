@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <optional>
+
+namespace app {
+
+// Built-in values, all under the reserved .example domain so that nothing real is ever reached.
+inline constexpr char DefaultAuthorHost[] = "hushwell.example";
+inline constexpr char DefaultServiceHost[] = "norvo.example";
+inline constexpr char DefaultClientChecksum[] = "5D9A0C4E1B7F3862A4E0D91C6B2F7A35";
+
+// The three settings. A host is a host name or address with an optional port ("127.0.0.1:8080").
+struct Settings {
+    QString AuthorHost;
+    QString ServiceHost;
+    QString ClientChecksum;
+
+    QString HomePageUrl() const;
+    QString VersionPageUrl() const;
+    QString ShareLinkPrefix() const;
+};
+
+// The settings, or the message that says why they cannot be used.
+struct SettingsOrError {
+    std::optional<Settings> settings;
+    QString error;
+};
+
+// Each setting comes from its variable (NORVO_AUTHOR_HOST, NORVO_SERVICE_HOST,
+// NORVO_CLIENT_CHECKSUM) when that is set, else from its built-in value.
+SettingsOrError readSettings(const QProcessEnvironment& environment);
+
+} // namespace app

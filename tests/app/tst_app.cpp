@@ -1,0 +1,282 @@
+#include "app/Lookup.h"
+#include "app/Settings.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QtTest>
+
+using app::Settings;
+
+namespace {
+
+const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+const QString Prefix = QStringLiteral("http://norvo.example/file/");
+const QString InvalidCode = QStringLiteral("无效的提取码或地址不正确");
+const QString Label = QStringLiteral("\r\n真实下载地址:\r\n");
+
+Settings serviceAt(const QString& host)
+{
+    return {QStringLiteral("hushwell.example"), host, Checksum};
+}
+
+QProcessEnvironment environmentWith(const QString& name, const QString& value)
+{
+    QProcessEnvironment environment;
+    environment.insert(name, value);
+    return environment;
+}
+
+} // namespace
+
+class TestApp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pickCodeFromLink_data();
+    void pickCodeFromLink();
+    void requestAddressEncodesThePickCode_data();
+    void requestAddressEncodesThePickCode();
+    void requestAddressKeepsThePortOfTheHost();
+    void rewriteReply_data();
+    void rewriteReply();
+
+    void settingsDefaults();
+    void settingsOverrides_data();
+    void settingsOverrides();
+    void settingsWithPorts();
+    void settingsRejected_data();
+    void settingsRejected();
+};
+
+void TestApp::pickCodeFromLink_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("pickCode");
+    QTest::newRow("share link") << Prefix + "abc123"
+                                << "abc123";
+    QTest::newRow("prefix in the middle") << "see " + Prefix + "abc"
+                                          << "see abc";
+    QTest::newRow("prefix repeated") << Prefix + Prefix + "abc"
+                                     << "abc";
+    QTest::newRow("prefix around the code") << Prefix + "ab" + Prefix + "cd"
+                                            << "abcd";
+    QTest::newRow("one pass, not repeated until gone")
+        << "http://norvo.ehttp://norvo.example/file/xample/file/abc" << Prefix + "abc";
+    QTest::newRow("prefix alone") << Prefix << "";
+    QTest::newRow("https kept") << "https://norvo.example/file/abc"
+                                << "https://norvo.example/file/abc";
+    QTest::newRow("host case kept") << "http://Norvo.Example/file/abc"
+                                    << "http://Norvo.Example/file/abc";
+    QTest::newRow("blanks kept") << "  " + Prefix + "abc \t"
+                                 << "  abc \t";
+    QTest::newRow("input hint kept") << "请粘贴 完整的Norvo地址（包括http://） 然后按\"给我下载地址\"即可"
+                                     << "请粘贴 完整的Norvo地址（包括http://） 然后按\"给我下载地址\"即可";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestApp::pickCodeFromLink()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, pickCode);
+    QCOMPARE(app::PickCodeFromLink(link, serviceAt(QStringLiteral("norvo.example")).ShareLinkPrefix()),
+             pickCode);
+}
+
+void TestApp::requestAddressEncodesThePickCode_data()
+{
+    QTest::addColumn<QString>("pickCode");
+    QTest::addColumn<QString>("encoded");
+    QTest::newRow("plain code") << "abc123"
+                                << "abc123";
+    QTest::newRow("unreserved characters") << "AZaz09-._~"
+                                           << "AZaz09-._~";
+    QTest::newRow("ampersand and equals") << "a&checksum=0"
+                                          << "a%26checksum%3D0";
+    QTest::newRow("hash") << "a#b"
+                          << "a%23b";
+    QTest::newRow("plus and percent") << "a+b%20"
+                                      << "a%2Bb%2520";
+    QTest::newRow("blanks") << " a b "
+                            << "%20a%20b%20";
+    QTest::newRow("slash and question mark") << "/x?y"
+                                             << "%2Fx%3Fy";
+    QTest::newRow("CJK as UTF-8") << "提取码"
+                                  << "%E6%8F%90%E5%8F%96%E7%A0%81";
+    QTest::newRow("whole share link") << "https://norvo.example/file/abc"
+                                      << "https%3A%2F%2Fnorvo.example%2Ffile%2Fabc";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestApp::requestAddressEncodesThePickCode()
+{
+    QFETCH(QString, pickCode);
+    QFETCH(QString, encoded);
+    const QString address = app::RequestAddress(serviceAt(QStringLiteral("norvo.example")), pickCode);
+    QCOMPARE(address, "http://norvo.example/?ct=upload_api&ac=get_pick_code_info&pickcode=" + encoded +
+                          "&checksum=" + Checksum + "&version=1160");
+
+    const QUrl url(address, QUrl::StrictMode);
+    QVERIFY(url.isValid());
+    QCOMPARE(url.host(), QStringLiteral("norvo.example"));
+    QCOMPARE(url.path(), QStringLiteral("/"));
+    QVERIFY(!url.hasFragment());
+    const QList<QPair<QString, QString>> expected{
+        {"ct", "upload_api"},   {"ac", "get_pick_code_info"}, {"pickcode", pickCode},
+        {"checksum", Checksum}, {"version", "1160"},
+    };
+    QCOMPARE(QUrlQuery(url).queryItems(QUrl::FullyDecoded), expected);
+}
+
+void TestApp::requestAddressKeepsThePortOfTheHost()
+{
+    const QUrl url(app::RequestAddress(serviceAt(QStringLiteral("127.0.0.1:8080")), QStringLiteral("abc")));
+    QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(url.port(), 8080);
+}
+
+void TestApp::rewriteReply_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("result");
+    const QString example =
+        R"({"DownloadUrl":[{"Url":"http:\/\/x\/1"},{"Url":"http:\/\/y\/2"}],"UrlKey":"k","FileName":"f"})";
+    const QString exampleResult = Label + "http://x/1" + Label + "http://y/2";
+
+    QTest::newRow("worked example") << example << exampleResult;
+    QTest::newRow("blanks at both ends trimmed") << "   " + example + "  " << exampleResult;
+    QTest::newRow("only blanks trimmed") << "\t" + example << ":" + exampleResult;
+    QTest::newRow("FileName only after UrlKey, the rest dropped")
+        << R"({"DownloadUrl":[{"Url":"http:\/\/x\/1"}],"UrlKey":"k","FileName":"f","Url":"http:\/\/z\/3"})"
+        << Label + "http://x/1";
+    QTest::newRow("no UrlKey: rewritten whole")
+        << R"({"DownloadUrl":[{"Url":"http:\/\/x\/1"}],"FileName":"f.zip"})"
+        << Label + "http://x/1FileName:f.zip";
+    QTest::newRow("UrlKey joined by a removed backslash")
+        << R"({"DownloadUrl":[{"Url":"http:\/\/x\/1"}],"Url\Key":"k","FileName":"f"})"
+        << Label + "http://x/1";
+    QTest::newRow("removals in addresses, colons kept")
+        << R"({"DownloadUrl":[{"Url":"http:\/\/x\/Url\/a,b[c]d{e}f:g"}],"UrlKey":"k","FileName":"f"})"
+        << Label + "http://x//abcdef:g";
+    QTest::newRow("removals one after another")
+        << R"({"DownloadUrl":[{"Url":"http:\/\/x\/Down,loadUrl\/U"rl"}],"UrlKey":"k","FileName":"f"})"
+        << Label + "http://x/Download/Url";
+    QTest::newRow("asterisk breaks the line")
+        << R"({"DownloadUrl":[{"Url":"http:\/\/x\/a*b"}],"UrlKey":"k","FileName":"f"})"
+        << Label + "http://x/a\r\nb";
+    QTest::newRow("drops one code unit, not one character")
+        << QString::fromUtf16(u"\U0001F600UrlKey FileName") << QString(QChar(0xDE00));
+    QTest::newRow("one character before the last step") << R"(x"UrlKey":"FileName")"
+                                                        << "";
+    QTest::newRow("empty at the last step") << R"({"UrlKey":"k","FileName":"f"})"
+                                            << "";
+    QTest::newRow("empty body") << "" << InvalidCode;
+    QTest::newRow("blank body") << "   " << InvalidCode;
+    QTest::newRow("FileName in lower case")
+        << R"({"DownloadUrl":[{"Url":"http:\/\/x\/1"}],"filename":"f"})" << InvalidCode;
+    QTest::newRow("FileName split by a backslash") << R"({"UrlKey":"k","File\Name":"f"})" << InvalidCode;
+    QTest::newRow("error page") << "This site can’t be reached" << InvalidCode;
+}
+
+void TestApp::rewriteReply()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, result);
+    QCOMPARE(app::RewriteReply(body), result);
+}
+
+void TestApp::settingsDefaults()
+{
+    const auto read = app::readSettings(QProcessEnvironment());
+    QVERIFY2(read.settings, qPrintable(read.error));
+    QCOMPARE(read.settings->HomePageUrl(), QStringLiteral("http://hushwell.example"));
+    QCOMPARE(read.settings->VersionPageUrl(), QStringLiteral("http://hushwell.example/Norvover2.html"));
+    QCOMPARE(read.settings->ShareLinkPrefix(), QStringLiteral("http://norvo.example/file/"));
+    QVERIFY(
+        QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(read.settings->ClientChecksum).hasMatch());
+}
+
+void TestApp::settingsOverrides_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("settings");
+    const QString defaultChecksum = QLatin1String(app::DefaultClientChecksum);
+    QTest::newRow("author host") << "NORVO_AUTHOR_HOST"
+                                 << "author.example"
+                                 << QStringList{"author.example", "norvo.example", defaultChecksum};
+    QTest::newRow("service host") << "NORVO_SERVICE_HOST"
+                                  << "Service.Example"
+                                  << QStringList{"hushwell.example", "Service.Example", defaultChecksum};
+    QTest::newRow("checksum") << "NORVO_CLIENT_CHECKSUM" << Checksum
+                              << QStringList{"hushwell.example", "norvo.example", Checksum};
+    QTest::newRow("another variable ignored")
+        << "NORVO_HOST"
+        << "other.example" << QStringList{"hushwell.example", "norvo.example", defaultChecksum};
+}
+
+void TestApp::settingsOverrides()
+{
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(QStringList, settings);
+    const auto read = app::readSettings(environmentWith(variable, value));
+    QVERIFY2(read.settings, qPrintable(read.error));
+    QCOMPARE(
+        (QStringList{read.settings->AuthorHost, read.settings->ServiceHost, read.settings->ClientChecksum}),
+        settings);
+}
+
+void TestApp::settingsWithPorts()
+{
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("NORVO_AUTHOR_HOST"), QStringLiteral("127.0.0.1:8080"));
+    environment.insert(QStringLiteral("NORVO_SERVICE_HOST"), QStringLiteral("localhost:49152"));
+    const auto read = app::readSettings(environment);
+    QVERIFY2(read.settings, qPrintable(read.error));
+    QCOMPARE(read.settings->HomePageUrl(), QStringLiteral("http://127.0.0.1:8080"));
+    QCOMPARE(read.settings->VersionPageUrl(), QStringLiteral("http://127.0.0.1:8080/Norvover2.html"));
+    QCOMPARE(read.settings->ShareLinkPrefix(), QStringLiteral("http://localhost:49152/file/"));
+}
+
+void TestApp::settingsRejected_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("checksum of 31") << "NORVO_CLIENT_CHECKSUM" << Checksum.left(31);
+    QTest::newRow("checksum of 33") << "NORVO_CLIENT_CHECKSUM" << Checksum + "0";
+    QTest::newRow("checksum in lower case") << "NORVO_CLIENT_CHECKSUM" << Checksum.toLower();
+    QTest::newRow("checksum not hex") << "NORVO_CLIENT_CHECKSUM" << Checksum.left(31) + "G";
+    QTest::newRow("checksum with a blank") << "NORVO_CLIENT_CHECKSUM" << Checksum.left(31) + " ";
+    QTest::newRow("checksum with full-width digits")
+        << "NORVO_CLIENT_CHECKSUM" << Checksum.left(31) + QChar(0xFF10);
+    QTest::newRow("checksum empty") << "NORVO_CLIENT_CHECKSUM"
+                                    << "";
+    QTest::newRow("author host empty") << "NORVO_AUTHOR_HOST"
+                                       << "";
+    QTest::newRow("author host with a path") << "NORVO_AUTHOR_HOST"
+                                             << "hushwell.example/x";
+    QTest::newRow("service host with a query") << "NORVO_SERVICE_HOST"
+                                               << "norvo.example?ct=x";
+    QTest::newRow("service host with a blank") << "NORVO_SERVICE_HOST"
+                                               << "norvo example";
+    QTest::newRow("service host with a user") << "NORVO_SERVICE_HOST"
+                                              << "me@norvo.example";
+    QTest::newRow("service host with a bad port") << "NORVO_SERVICE_HOST"
+                                                  << "norvo.example:99999";
+}
+
+void TestApp::settingsRejected()
+{
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    const auto read = app::readSettings(environmentWith(variable, value));
+    QVERIFY(!read.settings);
+    QVERIFY2(read.error.contains(variable), qPrintable(read.error));
+    QVERIFY2(read.error.contains(QLatin1Char('"') + value + QLatin1Char('"')), qPrintable(read.error));
+}
+
+QTEST_GUILESS_MAIN(TestApp)
+#include "tst_app.moc"

@@ -1,0 +1,210 @@
+#include "app/Lookup.h"
+#include "tools/demo-service/DemoService.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+const QString OtherChecksum = QStringLiteral("FEDCBA9876543210FEDCBA9876543210");
+
+struct Reply {
+    bool finished = false;
+    int status = 0;
+    QString contentType;
+    QByteArray body;
+};
+
+// Straight to the address, never through a proxy.
+Reply get(const QString& address)
+{
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    const std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(address))));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    if (!reply->isFinished() && !finished.wait())
+        return {};
+    return {true, reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+            reply->header(QNetworkRequest::ContentTypeHeader).toString(), reply->readAll()};
+}
+
+app::Settings serviceOn(quint16 port, const QString& checksum = Checksum)
+{
+    return {QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("127.0.0.1:%1").arg(port), checksum};
+}
+
+QString expectedLines(const QStringList& urls)
+{
+    QString lines;
+    for (const QString& url : urls)
+        lines += QStringLiteral("\r\n真实下载地址:\r\n") + url;
+    return lines;
+}
+
+bool isPlainOrJson(const QString& contentType)
+{
+    return contentType.startsWith(QLatin1String("text/plain")) ||
+           contentType.startsWith(QLatin1String("application/json"));
+}
+
+} // namespace
+
+class TestDemoService : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void listensOnLoopbackOnly();
+    void demoLinksGiveTheirAddresses_data();
+    void demoLinksGiveTheirAddresses();
+    void demoAddressesAreReserved();
+    void invalidRequestsGetNoFileName_data();
+    void invalidRequestsGetNoFileName();
+    void otherRequestsAreNotFound();
+    void versionPage();
+    void programPrintsItsPortAndStopsOnSigterm_data();
+    void programPrintsItsPortAndStopsOnSigterm();
+
+private:
+    DemoService m_service{Checksum};
+    quint16 m_port = 0;
+};
+
+void TestDemoService::initTestCase()
+{
+    m_port = m_service.listen();
+    QVERIFY(m_port != 0);
+}
+
+void TestDemoService::listensOnLoopbackOnly()
+{
+    const QList<QHostAddress> addresses = m_service.listeningAddresses();
+    QVERIFY(!addresses.isEmpty());
+    for (const QHostAddress& address : addresses)
+        QCOMPARE(address, QHostAddress(QHostAddress::LocalHost));
+}
+
+void TestDemoService::demoLinksGiveTheirAddresses_data()
+{
+    QTest::addColumn<QString>("pickCode");
+    QTest::addColumn<QStringList>("urls");
+    for (const DemoFile& file : DemoService::files())
+        QTest::newRow(qPrintable(file.pickCode)) << file.pickCode << file.downloadUrls;
+}
+
+void TestDemoService::demoLinksGiveTheirAddresses()
+{
+    QFETCH(QString, pickCode);
+    QFETCH(QStringList, urls);
+    const app::Settings settings = serviceOn(m_port);
+    const QString link = settings.ShareLinkPrefix() + pickCode;
+
+    const Reply reply =
+        get(app::RequestAddress(settings, app::PickCodeFromLink(link, settings.ShareLinkPrefix())));
+    QVERIFY(reply.finished);
+    QCOMPARE(reply.status, 200);
+    QVERIFY2(isPlainOrJson(reply.contentType), qPrintable(reply.contentType));
+    const QByteArray replyStart = R"({"DownloadUrl":[{"Url":"http:\/\/)";
+    QVERIFY2(reply.body.startsWith(replyStart), reply.body.constData());
+    QVERIFY(reply.body.contains(",\"UrlKey\":\""));
+    QVERIFY(reply.body.contains(",\"FileName\":\""));
+    QCOMPARE(app::RewriteReply(QString::fromUtf8(reply.body)), expectedLines(urls));
+}
+
+void TestDemoService::demoAddressesAreReserved()
+{
+    for (const DemoFile& file : DemoService::files()) {
+        QVERIFY(!file.downloadUrls.isEmpty());
+        for (const QString& url : file.downloadUrls)
+            QVERIFY2(QUrl(url).host().endsWith(QLatin1String(".example")), qPrintable(url));
+    }
+}
+
+void TestDemoService::invalidRequestsGetNoFileName_data()
+{
+    QTest::addColumn<QString>("pickCode");
+    QTest::addColumn<QString>("checksum");
+    QTest::newRow("unknown code") << "nodemo" << Checksum;
+    QTest::newRow("code in another case") << "NVDEMO1" << Checksum;
+    QTest::newRow("code with a blank") << "nvdemo1 " << Checksum;
+    QTest::newRow("empty code") << "" << Checksum;
+    QTest::newRow("wrong checksum") << "nvdemo1" << OtherChecksum;
+}
+
+void TestDemoService::invalidRequestsGetNoFileName()
+{
+    QFETCH(QString, pickCode);
+    QFETCH(QString, checksum);
+    const Reply reply = get(app::RequestAddress(serviceOn(m_port, checksum), pickCode));
+    QVERIFY(reply.finished);
+    QCOMPARE(reply.status, 200);
+    QVERIFY2(isPlainOrJson(reply.contentType), qPrintable(reply.contentType));
+    QVERIFY(!reply.body.isEmpty());
+    QVERIFY2(!reply.body.contains("FileName"), reply.body.constData());
+    QCOMPARE(app::RewriteReply(QString::fromUtf8(reply.body)), QStringLiteral("无效的提取码或地址不正确"));
+}
+
+void TestDemoService::otherRequestsAreNotFound()
+{
+    const QString service = QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    for (const QString& path : {QStringLiteral("/?ct=upload_api&ac=other&pickcode=nvdemo1"),
+                                QStringLiteral("/file/nvdemo1"), QStringLiteral("/norvover2.html")}) {
+        const Reply reply = get(service + path);
+        QVERIFY2(reply.finished, qPrintable(path));
+        QCOMPARE(reply.status, 404);
+    }
+}
+
+void TestDemoService::versionPage()
+{
+    const Reply reply = get(serviceOn(m_port).VersionPageUrl());
+    QVERIFY(reply.finished);
+    QCOMPARE(reply.status, 200);
+    QVERIFY2(reply.contentType.startsWith(QLatin1String("text/html")), qPrintable(reply.contentType));
+    QVERIFY(reply.body.contains("<body"));
+    QVERIFY(QString::fromUtf8(reply.body).contains(QStringLiteral("最新版本：3.1")));
+}
+
+void TestDemoService::programPrintsItsPortAndStopsOnSigterm_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("environmentChecksum");
+    QTest::newRow("checksum option") << QStringList{"--checksum", OtherChecksum} << Checksum;
+    QTest::newRow("checksum from the environment") << QStringList{} << OtherChecksum;
+}
+
+void TestDemoService::programPrintsItsPortAndStopsOnSigterm()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, environmentChecksum);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("NORVO_CLIENT_CHECKSUM"), environmentChecksum);
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(DEMO_SERVICE_PROGRAM), arguments);
+    QVERIFY(program.waitForStarted());
+    while (!program.canReadLine() && program.waitForReadyRead()) {
+    }
+    bool ok = false;
+    const quint16 port = program.readLine().trimmed().toUShort(&ok);
+    QVERIFY(ok && port != 0);
+
+    const Reply reply = get(app::RequestAddress(serviceOn(port, OtherChecksum), QStringLiteral("nvdemo1")));
+    QVERIFY(reply.finished);
+    QVERIFY2(reply.body.contains("FileName"), reply.body.constData());
+
+    program.terminate();
+    QVERIFY(program.waitForFinished());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestDemoService)
+#include "tst_demo_service.moc"

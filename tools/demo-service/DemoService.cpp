@@ -1,0 +1,86 @@
+#include "tools/demo-service/DemoService.h"
+
+#include "tools/demo-service/ServiceReply.h"
+
+#include <QTcpServer>
+#include <QUrlQuery>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// JSON, sent as text.
+const QByteArray ReplyType = QByteArrayLiteral("text/plain; charset=utf-8");
+
+QByteArray versionPage()
+{
+    return QStringLiteral(
+               "<!DOCTYPE html>\n"
+               "<html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>最新版本</title></head>\n"
+               "<body style=\"margin:4px;font-size:12px\">最新版本：3.1</body></html>\n")
+        .toUtf8();
+}
+
+const DemoFile* findFile(const QString& pickCode)
+{
+    const auto& files = DemoService::files();
+    const auto found = std::find_if(files.cbegin(), files.cend(),
+                                    [&pickCode](const DemoFile& file) { return file.pickCode == pickCode; });
+    return found == files.cend() ? nullptr : &*found;
+}
+
+} // namespace
+
+DemoService::DemoService(QString clientChecksum)
+    : m_clientChecksum(std::move(clientChecksum))
+{
+    m_server.route(QStringLiteral("/"), QHttpServerRequest::Method::Get,
+                   [this](const QHttpServerRequest& request) { return pickCodeInfo(request); });
+    m_server.route(QStringLiteral("/Norvover2.html"), QHttpServerRequest::Method::Get, [] {
+        return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"), versionPage());
+    });
+}
+
+quint16 DemoService::listen(quint16 port)
+{
+    return m_server.listen(QHostAddress::LocalHost, port);
+}
+
+QList<QHostAddress> DemoService::listeningAddresses() const
+{
+    QList<QHostAddress> addresses;
+    for (const QTcpServer* server : m_server.servers())
+        addresses += server->serverAddress();
+    return addresses;
+}
+
+const std::vector<DemoFile>& DemoService::files()
+{
+    static const std::vector<DemoFile> files{
+        {QStringLiteral("nvdemo1"),
+         QStringLiteral("演示文件.zip"),
+         QStringLiteral("5c1e9a"),
+         {QStringLiteral("http://dl1.norvo.example/d/nvdemo1/demo.zip?key=5c1e9a"),
+          QStringLiteral("http://dl2.norvo.example/d/nvdemo1/demo.zip?key=5c1e9a")}},
+        {QStringLiteral("nvdemo2"),
+         QStringLiteral("readme.txt"),
+         QStringLiteral("0b77d2"),
+         {QStringLiteral("http://dl3.norvo.example/d/nvdemo2/readme.txt?key=0b77d2")}},
+    };
+    return files;
+}
+
+QHttpServerResponse DemoService::pickCodeInfo(const QHttpServerRequest& request) const
+{
+    const QUrlQuery query = request.query();
+    if (query.queryItemValue(QStringLiteral("ct")) != QLatin1String("upload_api") ||
+        query.queryItemValue(QStringLiteral("ac")) != QLatin1String("get_pick_code_info"))
+        return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
+    if (query.queryItemValue(QStringLiteral("checksum"), QUrl::FullyDecoded) != m_clientChecksum)
+        return QHttpServerResponse(ReplyType, failureReply(QStringLiteral("checksum mismatch")));
+    const DemoFile* file = findFile(query.queryItemValue(QStringLiteral("pickcode"), QUrl::FullyDecoded));
+    if (!file)
+        return QHttpServerResponse(ReplyType, failureReply(QStringLiteral("pick code not found")));
+    return QHttpServerResponse(ReplyType, pickCodeReply(*file));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QHttpServer>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// A file the demo service knows, by its pick code.
+struct DemoFile {
+    QString pickCode;
+    QString fileName;
+    QString urlKey;
+    QStringList downloadUrls;
+};
+
+// A local stand-in of the file-sharing service: it answers the pick-code request for the demo
+// files and serves the author's version page. It listens on 127.0.0.1 only.
+class DemoService {
+public:
+    // Requests with another checksum get a reply without a file name, as unknown codes do.
+    explicit DemoService(QString clientChecksum);
+
+    // Port 0 picks a free one. Returns the port it listens on, or 0 when it cannot listen.
+    quint16 listen(quint16 port = 0);
+    QList<QHostAddress> listeningAddresses() const;
+
+    // Their download addresses are all under the reserved .example domain.
+    static const std::vector<DemoFile>& files();
+
+private:
+    QHttpServerResponse pickCodeInfo(const QHttpServerRequest& request) const;
+
+    QString m_clientChecksum;
+    QHttpServer m_server;
+};

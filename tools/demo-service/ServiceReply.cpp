@@ -1,0 +1,44 @@
+#include "tools/demo-service/ServiceReply.h"
+
+namespace {
+
+QString jsonString(const QString& text)
+{
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\' || c == u'/')
+            quoted += u'\\';
+        if (c < u' ')
+            quoted += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            quoted += c;
+    }
+    return quoted + QLatin1Char('"');
+}
+
+QString member(const char* name, const QString& value)
+{
+    return jsonString(QLatin1String(name)) + QLatin1Char(':') + value;
+}
+
+} // namespace
+
+QByteArray pickCodeReply(const DemoFile& file)
+{
+    QStringList urls;
+    for (const QString& url : file.downloadUrls)
+        urls += QLatin1Char('{') + member("Url", jsonString(url)) + QLatin1Char('}');
+    const QStringList members{
+        member("DownloadUrl", QLatin1Char('[') + urls.join(QLatin1Char(',')) + QLatin1Char(']')),
+        member("UrlKey", jsonString(file.urlKey)),
+        member("FileName", jsonString(file.fileName)),
+    };
+    return (QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}')).toUtf8();
+}
+
+QByteArray failureReply(const QString& message)
+{
+    const QStringList members{member("State", QStringLiteral("false")),
+                              member("Message", jsonString(message))};
+    return (QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}')).toUtf8();
+}
