@@ -40,11 +40,18 @@ QJsonValue encode(const QVariant& value)
         return value.toString();
     case QMetaType::Bool:
         return value.toBool();
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Int:
     case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
     case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
     case QMetaType::Double:
         return value.toDouble();
     default:
@@ -117,8 +124,7 @@ QVariant PropertyBag::ReadProperty(const QString& name, const QVariant& defaultV
 
 void PropertyBag::WriteProperty(const QString& name, const QVariant& value, const QVariant& defaultValue)
 {
-    const QString key = storedKey(name);
-    if (!key.isNull())
+    for (QString key = storedKey(name); !key.isNull(); key = storedKey(name))
         m_values.remove(key);
     const QJsonValue stored = encode(value);
     if (stored != encode(defaultValue))

@@ -1,0 +1,952 @@
+#include "platform/host/Font.h"
+#include "platform/host/KeyCodes.h"
+#include "platform/host/PropertyBag.h"
+#include "platform/host/UserControl.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <functional>
+
+using namespace platform;
+
+namespace {
+
+// A control that writes down every notification it gets, with its arguments, in order.
+class Recorder : public UserControl {
+public:
+    using UserControl::UserControl;
+
+    QStringList log;
+    int presents = 0;
+    std::function<void(Recorder&)> onPaint;
+    std::function<void(PropertyBag&)> onWrite;
+    QSize sizeWhenRead;
+    QString captionWhenRead;
+
+    int count(const QString& name) const { return log.filter(QRegularExpression('^' + name + "\\b")).size(); }
+
+protected:
+    void UserControl_Click() override { log << QStringLiteral("Click"); }
+    void UserControl_DblClick() override { log << QStringLiteral("DblClick"); }
+    void UserControl_GotFocus() override { log << QStringLiteral("GotFocus"); }
+    void UserControl_LostFocus() override { log << QStringLiteral("LostFocus"); }
+    void UserControl_KeyDown(std::int16_t& keyCode, std::int16_t& shift) override
+    {
+        log << QStringLiteral("KeyDown %1 %2").arg(keyCode).arg(shift);
+    }
+    void UserControl_KeyPress(std::int16_t& keyAscii) override
+    {
+        log << QStringLiteral("KeyPress %1").arg(keyAscii);
+    }
+    void UserControl_KeyUp(std::int16_t& keyCode, std::int16_t& shift) override
+    {
+        log << QStringLiteral("KeyUp %1 %2").arg(keyCode).arg(shift);
+    }
+    void UserControl_MouseDown(std::int16_t& button, std::int16_t& shift, float& x, float& y) override
+    {
+        log << mouse(QStringLiteral("MouseDown"), button, shift, x, y);
+    }
+    void UserControl_MouseMove(std::int16_t& button, std::int16_t& shift, float& x, float& y) override
+    {
+        log << mouse(QStringLiteral("MouseMove"), button, shift, x, y);
+    }
+    void UserControl_MouseUp(std::int16_t& button, std::int16_t& shift, float& x, float& y) override
+    {
+        log << mouse(QStringLiteral("MouseUp"), button, shift, x, y);
+    }
+    void UserControl_Paint() override
+    {
+        log << QStringLiteral("Paint");
+        if (onPaint)
+            onPaint(*this);
+    }
+    void UserControl_Terminate() override { log << QStringLiteral("Terminate"); }
+    void UserControl_InitProperties() override { log << QStringLiteral("InitProperties"); }
+    void UserControl_ReadProperties(const PropertyBag& bag) override
+    {
+        log << QStringLiteral("ReadProperties");
+        sizeWhenRead = size();
+        captionWhenRead = toText(bag.ReadProperty(QStringLiteral("Caption"), QString()), QString());
+    }
+    void UserControl_WriteProperties(PropertyBag& bag) override
+    {
+        log << QStringLiteral("WriteProperties");
+        if (onWrite)
+            onWrite(bag);
+    }
+
+    // Counts presents, which must not turn into Paint notifications.
+    void paintEvent(QPaintEvent* event) override
+    {
+        ++presents;
+        UserControl::paintEvent(event);
+    }
+
+private:
+    static QString mouse(const QString& name, int button, int shift, float x, float y)
+    {
+        return QStringLiteral("%1 %2 %3 %4 %5").arg(name).arg(button).arg(shift).arg(x).arg(y);
+    }
+};
+
+// The entries of a log whose notification is one of `names`.
+QStringList only(const QStringList& log, const QStringList& names)
+{
+    QStringList kept;
+    for (const QString& entry : log)
+        if (names.contains(entry.section(' ', 0, 0)))
+            kept << entry;
+    return kept;
+}
+
+const QStringList MouseNotifications{"MouseDown", "MouseMove", "MouseUp", "Click", "DblClick"};
+const QStringList KeyNotifications{"KeyDown", "KeyPress", "KeyUp"};
+const QStringList FocusNotifications{"GotFocus", "LostFocus"};
+
+// QTest sends the modifier keys themselves too; the entries for those are left out.
+QStringList keysBesidesModifiers(const QStringList& log)
+{
+    QStringList kept;
+    for (const QString& entry : only(log, KeyNotifications)) {
+        const QString code = entry.section(' ', 1, 1);
+        if (entry.startsWith(QStringLiteral("KeyPress")) ||
+            (code != QLatin1String("16") && code != QLatin1String("17") && code != QLatin1String("18")))
+            kept << entry;
+    }
+    return kept;
+}
+
+// An active window with a push button ahead of the control in the focus chain. Input goes through
+// the window, as the window system delivers it.
+struct Form {
+    QWidget window;
+    QPushButton* before = new QPushButton(QStringLiteral("before"), &window);
+    Recorder* control = new Recorder(&window, {true, QStringLiteral("XPButton1")});
+
+    Form()
+    {
+        window.setGeometry(100, 100, 240, 120);
+        before->setGeometry(10, 70, 80, 24);
+        control->setGeometry(20, 20, 81, 33);
+    }
+
+    bool show()
+    {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window) && QTest::qWaitForWindowExposed(&window);
+    }
+
+    QWindow* handle() const { return window.windowHandle(); }
+    // A point of the control in the window's coordinates.
+    QPoint at(QPoint local) const { return control->mapTo(&window, local); }
+};
+
+QImage checkerboard()
+{
+    QImage image(6, 4, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, (x + y) % 2 ? qRgb(0x12, 0x34, 0x56) : qRgb(0xFE, 0xDC, 0xBA));
+    return image;
+}
+
+QJsonObject storedObject(const PropertyBag& bag)
+{
+    return QJsonDocument::fromJson(bag.toJson()).object();
+}
+
+enum class PaintCause { Update, Repaint, Mask, SurfaceDrawing, Grab, Resize };
+
+} // namespace
+
+Q_DECLARE_METATYPE(PaintCause)
+
+class TestHost : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keysMatchWithoutRegardToCase();
+    void valueEqualToDefaultIsNotStored_data();
+    void valueEqualToDefaultIsNotStored();
+    void writingTheDefaultForgetsAnEarlierValue();
+    void integersOfEveryWidthAreKept_data();
+    void integersOfEveryWidthAreKept();
+    void jsonRoundTripKeepsEveryKind();
+    void textThatIsNotAnObjectGivesAnEmptyBag_data();
+    void textThatIsNotAnObjectGivesAnEmptyBag();
+    void storedValuesConvertOrFallBack_data();
+    void storedValuesConvertOrFallBack();
+    void brokenPicturesFallBack_data();
+    void brokenPicturesFallBack();
+
+    void windowsKeyCodes_data();
+    void windowsKeyCodes();
+    void shiftAndButtonMasks_data();
+    void shiftAndButtonMasks();
+
+    void mouseButtonsAndClick_data();
+    void mouseButtonsAndClick();
+    void releasePositionDecidesTheClick_data();
+    void releasePositionDecidesTheClick();
+    void mouseMoveCarriesTheHeldButtons();
+    void doubleClickIsNotASecondClick();
+    void keys_data();
+    void keys();
+    void autoRepeatRepeatsKeyDownButNotKeyUp();
+    void focusByTabAndByClick();
+    void paintOnlyWhenPixelsAreLost_data();
+    void paintOnlyWhenPixelsAreLost();
+    void maskChangeInPaintStartsNoCycle();
+    void surfaceIsPresented();
+    void containerFacilities();
+    void loadSizesTheControlBeforeReading_data();
+    void loadSizesTheControlBeforeReading();
+    void saveStoresTheExtentAndTheControlsProperties();
+    void terminateRunsOnce();
+};
+
+void TestHost::keysMatchWithoutRegardToCase()
+{
+    PropertyBag bag;
+    bag.WriteProperty(QStringLiteral("caption"), QStringLiteral("old"), QString());
+    QCOMPARE(bag.ReadProperty(QStringLiteral("Caption"), QString()).toString(), QStringLiteral("old"));
+    QCOMPARE(bag.ReadProperty(QStringLiteral("CAPTION"), QString()).toString(), QStringLiteral("old"));
+
+    bag.WriteProperty(QStringLiteral("Caption"), QStringLiteral("new"), QString());
+    const QJsonObject stored = storedObject(bag);
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.begin().value().toString(), QStringLiteral("new"));
+    QCOMPARE(bag.ReadProperty(QStringLiteral("caption"), QString()).toString(), QStringLiteral("new"));
+
+    // Stored data read from text has the same rule.
+    const PropertyBag restored = PropertyBag::fromJson(R"({"_extentx": 1215, "CapTion": "given"})");
+    QCOMPARE(toLong(restored.ReadProperty(QStringLiteral("_ExtentX")), -1), 1215);
+    QCOMPARE(toText(restored.ReadProperty(QStringLiteral("Caption")), QString()), QStringLiteral("given"));
+
+    // Text that holds a key twice in different letter cases keeps one after a write.
+    PropertyBag twice = PropertyBag::fromJson(R"({"Caption": "a", "caption": "b"})");
+    twice.WriteProperty(QStringLiteral("CAPTION"), QStringLiteral("c"), QString());
+    QCOMPARE(storedObject(twice), (QJsonObject{{"CAPTION", "c"}}));
+}
+
+void TestHost::valueEqualToDefaultIsNotStored_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("defaultValue");
+    QTest::addColumn<bool>("stored");
+
+    QTest::newRow("32-bit 0, 16-bit default 0")
+        << QVariant(int(0)) << QVariant::fromValue<qint16>(0) << false;
+    QTest::newRow("32-bit 5, 16-bit default 5")
+        << QVariant(int(5)) << QVariant::fromValue<qint16>(5) << false;
+    QTest::newRow("16-bit 1, 32-bit default 1")
+        << QVariant::fromValue<qint16>(1) << QVariant(int(1)) << false;
+    QTest::newRow("64-bit -7, 32-bit default -7")
+        << QVariant::fromValue<qint64>(-7) << QVariant(int(-7)) << false;
+    QTest::newRow("unsigned 7, unsigned 16-bit default 7")
+        << QVariant::fromValue<quint32>(7) << QVariant::fromValue<quint16>(7) << false;
+    QTest::newRow("8-bit 0, 16-bit default 0")
+        << QVariant::fromValue<qint8>(0) << QVariant::fromValue<qint16>(0) << false;
+    QTest::newRow("real 2, integer default 2") << QVariant(2.0) << QVariant(int(2)) << false;
+    QTest::newRow("equal text") << QVariant(QStringLiteral("OK")) << QVariant(QStringLiteral("OK")) << false;
+    QTest::newRow("true, default true") << QVariant(true) << QVariant(true) << false;
+    QTest::newRow("the same font held twice")
+        << QVariant::fromValue(Font{QStringLiteral("DejaVu Sans"), 9, 400, false, false, false, 0})
+        << QVariant::fromValue(Font{QStringLiteral("DejaVu Sans"), 9, 400, false, false, false, 0}) << false;
+    QTest::newRow("no picture, default no picture")
+        << QVariant::fromValue(Picture()) << QVariant::fromValue(Picture()) << false;
+
+    QTest::newRow("two pictures of the same pixels") << QVariant::fromValue(Picture(checkerboard()))
+                                                     << QVariant::fromValue(Picture(checkerboard())) << false;
+
+    QTest::newRow("32-bit 1, 16-bit default 0") << QVariant(int(1)) << QVariant::fromValue<qint16>(0) << true;
+    QTest::newRow("real 2.5, integer default 2") << QVariant(2.5) << QVariant(int(2)) << true;
+    QTest::newRow("false, default true") << QVariant(false) << QVariant(true) << true;
+    QTest::newRow("text differing in case")
+        << QVariant(QStringLiteral("ok")) << QVariant(QStringLiteral("OK")) << true;
+    QTest::newRow("empty text, default text") << QVariant(QString()) << QVariant(QStringLiteral("x")) << true;
+    QTest::newRow("bold font, default normal")
+        << QVariant::fromValue(Font{QStringLiteral("DejaVu Sans"), 9, 700, false, false, false, 0})
+        << QVariant::fromValue(Font{QStringLiteral("DejaVu Sans"), 9, 400, false, false, false, 0}) << true;
+    QTest::newRow("font with another character set")
+        << QVariant::fromValue(Font{QStringLiteral("DejaVu Sans"), 9, 400, false, false, false, 134})
+        << QVariant::fromValue(Font{QStringLiteral("DejaVu Sans"), 9, 400, false, false, false, 0}) << true;
+    QTest::newRow("a picture, default no picture")
+        << QVariant::fromValue(Picture(checkerboard())) << QVariant::fromValue(Picture()) << true;
+}
+
+void TestHost::valueEqualToDefaultIsNotStored()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, defaultValue);
+    QFETCH(bool, stored);
+
+    PropertyBag bag;
+    bag.WriteProperty(QStringLiteral("Value"), value, defaultValue);
+    QCOMPARE(!bag.isEmpty(), stored);
+    QCOMPARE(storedObject(bag).contains(QStringLiteral("Value")), stored);
+}
+
+void TestHost::writingTheDefaultForgetsAnEarlierValue()
+{
+    PropertyBag bag;
+    bag.WriteProperty(QStringLiteral("ColorStyle"), 3, 1);
+    QCOMPARE(toLong(bag.ReadProperty(QStringLiteral("ColorStyle"), 1), 0), 3);
+
+    bag.WriteProperty(QStringLiteral("colorstyle"), QVariant::fromValue<qint16>(1), 1);
+    QVERIFY(bag.isEmpty());
+    QCOMPARE(toLong(bag.ReadProperty(QStringLiteral("ColorStyle"), 1), 0), 1);
+    QCOMPARE(bag.toJson(), QByteArray("{}"));
+}
+
+// A value of any integer type must be kept, whatever its width or sign.
+void TestHost::integersOfEveryWidthAreKept_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("16-bit") << QVariant::fromValue<qint16>(-300) << -300;
+    QTest::newRow("unsigned 16-bit") << QVariant::fromValue<quint16>(60000) << 60000;
+    QTest::newRow("32-bit") << QVariant::fromValue<qint32>(-70000) << -70000;
+    QTest::newRow("unsigned 32-bit") << QVariant::fromValue<quint32>(70000) << 70000;
+    QTest::newRow("64-bit") << QVariant::fromValue<qint64>(-5) << -5;
+    QTest::newRow("8-bit") << QVariant::fromValue<qint8>(-5) << -5;
+    QTest::newRow("unsigned 8-bit") << QVariant::fromValue<quint8>(200) << 200;
+    QTest::newRow("unsigned 64-bit") << QVariant::fromValue<quint64>(9) << 9;
+    QTest::newRow("long") << QVariant::fromValue<long>(11) << 11;
+}
+
+void TestHost::integersOfEveryWidthAreKept()
+{
+    QFETCH(QVariant, value);
+    QFETCH(int, expected);
+
+    PropertyBag bag;
+    bag.WriteProperty(QStringLiteral("Value"), value, 0);
+    const PropertyBag restored = PropertyBag::fromJson(bag.toJson());
+    QCOMPARE(toLong(restored.ReadProperty(QStringLiteral("Value"), 0), 0), expected);
+}
+
+void TestHost::jsonRoundTripKeepsEveryKind()
+{
+    const Font font{QStringLiteral("DejaVu Serif"), 10.5, 700, true, true, true, 134};
+    const QImage pixels = checkerboard();
+
+    PropertyBag bag;
+    bag.WriteProperty(QStringLiteral("Caption"), QStringLiteral("给我下载地址~ \"quoted\"\n"), QString());
+    bag.WriteProperty(QStringLiteral("ForeColor"), 0x00C0FFEE, QVariant::fromValue<qint16>(0));
+    bag.WriteProperty(QStringLiteral("RoundedValue"), -2147483647 - 1, QVariant::fromValue<qint16>(5));
+    bag.WriteProperty(QStringLiteral("Enabled"), false, true);
+    bag.WriteProperty(QStringLiteral("FocusDottedRect"), true, false);
+    bag.WriteProperty(QStringLiteral("FontType"), QVariant::fromValue(font), QVariant::fromValue(Font()));
+    bag.WriteProperty(QStringLiteral("Icon"), QVariant::fromValue(Picture(pixels)),
+                      QVariant::fromValue(Picture()));
+
+    const PropertyBag restored = PropertyBag::fromJson(bag.toJson());
+    QCOMPARE(restored.toJson(), bag.toJson());
+    QCOMPARE(toText(restored.ReadProperty(QStringLiteral("Caption")), QString()),
+             QStringLiteral("给我下载地址~ \"quoted\"\n"));
+    QCOMPARE(toLong(restored.ReadProperty(QStringLiteral("ForeColor")), 0), 0x00C0FFEE);
+    QCOMPARE(toLong(restored.ReadProperty(QStringLiteral("RoundedValue")), 0), -2147483647 - 1);
+    QCOMPARE(toBoolean(restored.ReadProperty(QStringLiteral("Enabled")), true), false);
+    QCOMPARE(toBoolean(restored.ReadProperty(QStringLiteral("FocusDottedRect")), false), true);
+    QCOMPARE(toFont(restored.ReadProperty(QStringLiteral("FontType")), Font()), font);
+
+    const Picture icon = toPicture(restored.ReadProperty(QStringLiteral("Icon")), Picture());
+    QVERIFY(icon.Handle() != 0);
+    QCOMPARE(icon.image().convertToFormat(QImage::Format_RGB32), pixels);
+
+    // Nothing stored reads as the default given.
+    QCOMPARE(restored.ReadProperty(QStringLiteral("IconMask"), 42), QVariant(42));
+}
+
+void TestHost::textThatIsNotAnObjectGivesAnEmptyBag_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("nothing") << QByteArray();
+    QTest::newRow("words") << QByteArray("Caption = OK");
+    QTest::newRow("cut short") << QByteArray(R"({"Caption": "OK")");
+    QTest::newRow("array") << QByteArray(R"([{"Caption": "OK"}])");
+    QTest::newRow("number") << QByteArray("42");
+    QTest::newRow("text") << QByteArray(R"("Caption")");
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10);
+}
+
+void TestHost::textThatIsNotAnObjectGivesAnEmptyBag()
+{
+    QFETCH(QByteArray, json);
+    const PropertyBag bag = PropertyBag::fromJson(json);
+    QVERIFY(bag.isEmpty());
+    QCOMPARE(bag.ReadProperty(QStringLiteral("Caption"), QStringLiteral("default")).toString(),
+             QStringLiteral("default"));
+}
+
+// Stored text as a container might hold it, read back under one key through every converter. An
+// invalid expectation means the fallback; a null text is not checked.
+void TestHost::storedValuesConvertOrFallBack_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("whole");
+    QTest::addColumn<QVariant>("boolean");
+    QTest::addColumn<QString>("fontName");
+
+    const QVariant fallback;
+    const QString textFallback = QStringLiteral("fallback");
+    const QString unchecked;
+    QTest::newRow("text") << QByteArray(R"("OK")") << QStringLiteral("OK") << fallback << fallback
+                          << QString();
+    QTest::newRow("text of a number")
+        << QByteArray(R"("12")") << QStringLiteral("12") << fallback << fallback << QString();
+    QTest::newRow("whole number") << QByteArray("7") << QStringLiteral("7") << QVariant(7) << QVariant(true)
+                                  << QString();
+    QTest::newRow("zero") << QByteArray("0") << QStringLiteral("0") << QVariant(0) << QVariant(false)
+                          << QString();
+    QTest::newRow("negative") << QByteArray("-3") << QStringLiteral("-3") << QVariant(-3) << QVariant(true)
+                              << QString();
+    QTest::newRow("half rounds down to even")
+        << QByteArray("2.5") << QStringLiteral("2.5") << QVariant(2) << QVariant(true) << QString();
+    QTest::newRow("half rounds up to even")
+        << QByteArray("3.5") << QStringLiteral("3.5") << QVariant(4) << QVariant(true) << QString();
+    QTest::newRow("negative half to even")
+        << QByteArray("-2.5") << QStringLiteral("-2.5") << QVariant(-2) << QVariant(true) << QString();
+    QTest::newRow("seven digits") << QByteArray("1234567") << QStringLiteral("1234567") << QVariant(1234567)
+                                  << QVariant(true) << QString();
+    QTest::newRow("largest 32-bit") << QByteArray("2147483647") << QStringLiteral("2147483647")
+                                    << QVariant(2147483647) << QVariant(true) << QString();
+    QTest::newRow("one past the largest")
+        << QByteArray("2147483648") << unchecked << fallback << QVariant(true) << QString();
+    QTest::newRow("far out of range")
+        << QByteArray("1e300") << unchecked << fallback << QVariant(true) << QString();
+    QTest::newRow("far below range") << QByteArray("-1e300") << unchecked << fallback << QVariant(true)
+                                     << QString();
+    QTest::newRow("true") << QByteArray("true") << unchecked << QVariant(-1) << QVariant(true) << QString();
+    QTest::newRow("false") << QByteArray("false") << unchecked << QVariant(0) << QVariant(false) << QString();
+    QTest::newRow("font") << QByteArray(R"({"Name": "DejaVu Sans", "Size": 12})") << textFallback << fallback
+                          << fallback << QStringLiteral("DejaVu Sans");
+    QTest::newRow("object of nothing known")
+        << QByteArray(R"({"Width": 3})") << textFallback << fallback << fallback << QString();
+    QTest::newRow("font without a name")
+        << QByteArray(R"({"Name": 5, "Size": 12})") << textFallback << fallback << fallback << QString();
+    QTest::newRow("array") << QByteArray("[1, 2]") << textFallback << fallback << fallback << QString();
+    QTest::newRow("null") << QByteArray("null") << textFallback << fallback << fallback << QString();
+}
+
+void TestHost::storedValuesConvertOrFallBack()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, text);
+    QFETCH(QVariant, whole);
+    QFETCH(QVariant, boolean);
+    QFETCH(QString, fontName);
+
+    const PropertyBag bag = PropertyBag::fromJson("{\"Value\": " + stored + "}");
+    QVERIFY(!bag.isEmpty());
+    const QVariant value = bag.ReadProperty(QStringLiteral("Value"), QStringLiteral("unread"));
+    const Font fallbackFont{QStringLiteral("Fallback"), 9, 400, false, false, false, 0};
+
+    if (!text.isNull())
+        QCOMPARE(toText(value, QStringLiteral("fallback")), text);
+    QCOMPARE(toLong(value, 99), whole.isValid() ? whole.toInt() : 99);
+    QCOMPARE(toBoolean(value, true), boolean.isValid() ? boolean.toBool() : true);
+    QCOMPARE(toBoolean(value, false), boolean.isValid() ? boolean.toBool() : false);
+    QCOMPARE(toFont(value, fallbackFont).Name, fontName.isEmpty() ? fallbackFont.Name : fontName);
+    QCOMPARE(toPicture(value, Picture()).Handle(), std::uintptr_t(0));
+}
+
+void TestHost::brokenPicturesFallBack_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    const QByteArray png = [] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        checkerboard().save(&buffer, "PNG");
+        return bytes;
+    }();
+    QTest::newRow("not base64") << QByteArray(R"({"PNG": "@@@ not base64 @@@"})");
+    QTest::newRow("base64 of no image")
+        << QByteArray(R"({"PNG": ")" + QByteArray("not a png").toBase64() + "\"}");
+    QTest::newRow("cut-off image") << QByteArray(R"({"PNG": ")" + png.left(png.size() / 2).toBase64() +
+                                                 "\"}");
+    QTest::newRow("number instead of data") << QByteArray(R"({"PNG": 5})");
+    QTest::newRow("empty data") << QByteArray(R"({"PNG": ""})");
+    QTest::newRow("plain number") << QByteArray("5");
+    QTest::newRow("text") << QByteArray(R"("icon.png")");
+}
+
+void TestHost::brokenPicturesFallBack()
+{
+    QFETCH(QByteArray, stored);
+    const Picture fallback(checkerboard());
+    const PropertyBag bag = PropertyBag::fromJson("{\"Icon\": " + stored + "}");
+    QVERIFY(!bag.isEmpty());
+    const Picture icon =
+        toPicture(bag.ReadProperty(QStringLiteral("Icon"), QVariant::fromValue(Picture())), fallback);
+    QCOMPARE(icon, fallback);
+}
+
+void TestHost::windowsKeyCodes_data()
+{
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<int>("code");
+    QTest::newRow("space") << int(Qt::Key_Space) << 32;
+    QTest::newRow("return") << int(Qt::Key_Return) << 13;
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << 13;
+    QTest::newRow("A") << int(Qt::Key_A) << 65;
+    QTest::newRow("Z") << int(Qt::Key_Z) << 90;
+    QTest::newRow("0") << int(Qt::Key_0) << 48;
+    QTest::newRow("9") << int(Qt::Key_9) << 57;
+    QTest::newRow("F1") << int(Qt::Key_F1) << 112;
+    QTest::newRow("F12") << int(Qt::Key_F12) << 123;
+    QTest::newRow("escape") << int(Qt::Key_Escape) << 27;
+    QTest::newRow("tab") << int(Qt::Key_Tab) << 9;
+    QTest::newRow("shift") << int(Qt::Key_Shift) << 16;
+    QTest::newRow("left") << int(Qt::Key_Left) << 37;
+    QTest::newRow("delete") << int(Qt::Key_Delete) << 46;
+    QTest::newRow("unmapped") << int(Qt::Key_Launch0) << 0;
+    QTest::newRow("no key") << 0 << 0;
+}
+
+void TestHost::windowsKeyCodes()
+{
+    QFETCH(int, qtKey);
+    QFETCH(int, code);
+    QCOMPARE(int(windowsKeyCode(qtKey)), code);
+}
+
+void TestHost::shiftAndButtonMasks_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<Qt::MouseButtons>("buttons");
+    QTest::addColumn<int>("button");
+    QTest::newRow("none") << Qt::KeyboardModifiers() << 0 << Qt::MouseButtons() << 0;
+    QTest::newRow("shift, left") << Qt::KeyboardModifiers(Qt::ShiftModifier) << 1
+                                 << Qt::MouseButtons(Qt::LeftButton) << 1;
+    QTest::newRow("ctrl, right") << Qt::KeyboardModifiers(Qt::ControlModifier) << 2
+                                 << Qt::MouseButtons(Qt::RightButton) << 2;
+    QTest::newRow("alt, middle") << Qt::KeyboardModifiers(Qt::AltModifier) << 4
+                                 << Qt::MouseButtons(Qt::MiddleButton) << 4;
+    QTest::newRow("all three") << (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) << 7
+                               << (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton) << 7;
+    QTest::newRow("keypad and meta, back button")
+        << (Qt::KeypadModifier | Qt::MetaModifier) << 0 << Qt::MouseButtons(Qt::BackButton) << 0;
+}
+
+void TestHost::shiftAndButtonMasks()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, shift);
+    QFETCH(Qt::MouseButtons, buttons);
+    QFETCH(int, button);
+    QCOMPARE(int(shiftMask(modifiers)), shift);
+    QCOMPARE(int(buttonMask(buttons)), button);
+}
+
+void TestHost::mouseButtonsAndClick_data()
+{
+    QTest::addColumn<Qt::MouseButton>("qtButton");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers()
+                          << QStringList{"MouseDown 1 0 30 12", "MouseUp 1 0 30 12", "Click"};
+    QTest::newRow("right") << Qt::RightButton << Qt::KeyboardModifiers()
+                           << QStringList{"MouseDown 2 0 30 12", "MouseUp 2 0 30 12"};
+    QTest::newRow("middle") << Qt::MiddleButton << Qt::KeyboardModifiers()
+                            << QStringList{"MouseDown 4 0 30 12", "MouseUp 4 0 30 12"};
+    QTest::newRow("left with shift") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                     << QStringList{"MouseDown 1 1 30 12", "MouseUp 1 1 30 12", "Click"};
+    QTest::newRow("right with ctrl") << Qt::RightButton << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                     << QStringList{"MouseDown 2 2 30 12", "MouseUp 2 2 30 12"};
+    QTest::newRow("left with all three")
+        << Qt::LeftButton << (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)
+        << QStringList{"MouseDown 1 7 30 12", "MouseUp 1 7 30 12", "Click"};
+}
+
+void TestHost::mouseButtonsAndClick()
+{
+    QFETCH(Qt::MouseButton, qtButton);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QStringList, expected);
+
+    Form form;
+    QVERIFY(form.show());
+    QTest::mouseClick(form.handle(), qtButton, modifiers, form.at({30, 12}));
+    QCOMPARE(only(form.control->log, MouseNotifications), expected);
+}
+
+// The press is always at (10, 5) of the control; the button is let go at `release`.
+void TestHost::releasePositionDecidesTheClick_data()
+{
+    QTest::addColumn<QPoint>("release");
+    QTest::addColumn<bool>("click");
+    QTest::newRow("where it was pressed") << QPoint(10, 5) << true;
+    QTest::newRow("elsewhere inside") << QPoint(70, 30) << true;
+    QTest::newRow("last pixel inside") << QPoint(80, 32) << true;
+    QTest::newRow("just right of it") << QPoint(81, 5) << false;
+    QTest::newRow("just below it") << QPoint(10, 33) << false;
+    QTest::newRow("left of it") << QPoint(-5, 5) << false;
+    QTest::newRow("on the other button") << QPoint(20, 60) << false;
+}
+
+void TestHost::releasePositionDecidesTheClick()
+{
+    QFETCH(QPoint, release);
+    QFETCH(bool, click);
+
+    Form form;
+    QVERIFY(form.show());
+    QTest::mousePress(form.handle(), Qt::LeftButton, {}, form.at({10, 5}));
+    QTest::mouseMove(form.handle(), form.at(release));
+    QTest::mouseRelease(form.handle(), Qt::LeftButton, {}, form.at(release));
+
+    QStringList expected{"MouseDown 1 0 10 5",
+                         QStringLiteral("MouseUp 1 0 %1 %2").arg(release.x()).arg(release.y())};
+    if (click)
+        expected << QStringLiteral("Click");
+    QCOMPARE(only(form.control->log, {"MouseDown", "MouseUp", "Click"}), expected);
+    QCOMPARE(only(form.control->log, {"Click"}).size(), click ? 1 : 0);
+}
+
+void TestHost::mouseMoveCarriesTheHeldButtons()
+{
+    Form form;
+    QVERIFY(form.show());
+    QTest::mousePress(form.handle(), Qt::RightButton, Qt::ShiftModifier, form.at({5, 5}));
+    QTest::mouseMove(form.handle(), form.at({40, 20}));
+    QTest::mouseRelease(form.handle(), Qt::RightButton, Qt::ShiftModifier, form.at({40, 20}));
+    const QStringList moves = only(form.control->log, {"MouseMove"});
+    QVERIFY(!moves.isEmpty());
+    QCOMPARE(moves.last().section(' ', 1, 1), QStringLiteral("2"));
+    QCOMPARE(moves.last().section(' ', 3), QStringLiteral("40 20"));
+}
+
+void TestHost::doubleClickIsNotASecondClick()
+{
+    Form form;
+    QVERIFY(form.show());
+    QTest::mouseDClick(form.handle(), Qt::LeftButton, {}, form.at({15, 10}));
+
+    // The second press is the double click itself.
+    QCOMPARE(
+        only(form.control->log, MouseNotifications),
+        (QStringList{"MouseDown 1 0 15 10", "MouseUp 1 0 15 10", "Click", "DblClick", "MouseUp 1 0 15 10"}));
+}
+
+void TestHost::keys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QStringList>("down");
+    QTest::addColumn<QStringList>("up");
+
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("space") << int(Qt::Key_Space) << " " << none << QStringList{"KeyDown 32 0", "KeyPress 32"}
+                           << QStringList{"KeyUp 32 0"};
+    QTest::newRow("return") << int(Qt::Key_Return) << "\r" << none
+                            << QStringList{"KeyDown 13 0", "KeyPress 13"} << QStringList{"KeyUp 13 0"};
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << "\r" << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << QStringList{"KeyDown 13 0", "KeyPress 13"} << QStringList{"KeyUp 13 0"};
+    QTest::newRow("letter") << int(Qt::Key_A) << "a" << none << QStringList{"KeyDown 65 0", "KeyPress 97"}
+                            << QStringList{"KeyUp 65 0"};
+    QTest::newRow("shifted letter") << int(Qt::Key_A) << "A" << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                    << QStringList{"KeyDown 65 1", "KeyPress 65"}
+                                    << QStringList{"KeyUp 65 1"};
+    QTest::newRow("digit") << int(Qt::Key_0) << "0" << none << QStringList{"KeyDown 48 0", "KeyPress 48"}
+                           << QStringList{"KeyUp 48 0"};
+    QTest::newRow("escape") << int(Qt::Key_Escape) << "\x1b" << none
+                            << QStringList{"KeyDown 27 0", "KeyPress 27"} << QStringList{"KeyUp 27 0"};
+    QTest::newRow("F1 has no character")
+        << int(Qt::Key_F1) << "" << none << QStringList{"KeyDown 112 0"} << QStringList{"KeyUp 112 0"};
+    QTest::newRow("ctrl F1") << int(Qt::Key_F1) << "" << Qt::KeyboardModifiers(Qt::ControlModifier)
+                             << QStringList{"KeyDown 112 2"} << QStringList{"KeyUp 112 2"};
+    QTest::newRow("alt left") << int(Qt::Key_Left) << "" << Qt::KeyboardModifiers(Qt::AltModifier)
+                              << QStringList{"KeyDown 37 4"} << QStringList{"KeyUp 37 4"};
+    QTest::newRow("shift ctrl alt F5")
+        << int(Qt::Key_F5) << "" << (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)
+        << QStringList{"KeyDown 116 7"} << QStringList{"KeyUp 116 7"};
+    QTest::newRow("unmapped key") << int(Qt::Key_Launch0) << "" << none << QStringList{"KeyDown 0 0"}
+                                  << QStringList{"KeyUp 0 0"};
+}
+
+// The text is given as the window system gives it with the key.
+void TestHost::keys()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QStringList, down);
+    QFETCH(QStringList, up);
+
+    Form form;
+    QVERIFY(form.show());
+    form.control->setFocus();
+    QTRY_VERIFY(form.control->hasFocus());
+
+    QTest::sendKeyEvent(QTest::Press, form.handle(), Qt::Key(key), text, modifiers);
+    QCOMPARE(keysBesidesModifiers(form.control->log), down);
+    form.control->log.clear();
+    QTest::sendKeyEvent(QTest::Release, form.handle(), Qt::Key(key), text, modifiers);
+    QCOMPARE(keysBesidesModifiers(form.control->log), up);
+}
+
+void TestHost::autoRepeatRepeatsKeyDownButNotKeyUp()
+{
+    Form form;
+    QVERIFY(form.show());
+    form.control->setFocus();
+    QTRY_VERIFY(form.control->hasFocus());
+
+    // A held key arrives as pairs of repeated release and press, then the real release.
+    QTest::simulateEvent(form.handle(), true, Qt::Key_Space, {}, QStringLiteral(" "), false);
+    for (int i = 0; i < 2; ++i) {
+        QTest::simulateEvent(form.handle(), false, Qt::Key_Space, {}, QStringLiteral(" "), true);
+        QTest::simulateEvent(form.handle(), true, Qt::Key_Space, {}, QStringLiteral(" "), true);
+    }
+    QTest::simulateEvent(form.handle(), false, Qt::Key_Space, {}, QStringLiteral(" "), false);
+
+    QCOMPARE(only(form.control->log, KeyNotifications),
+             (QStringList{"KeyDown 32 0", "KeyPress 32", "KeyDown 32 0", "KeyPress 32", "KeyDown 32 0",
+                          "KeyPress 32", "KeyUp 32 0"}));
+}
+
+void TestHost::focusByTabAndByClick()
+{
+    Form form;
+    QVERIFY(form.show());
+    form.before->setFocus();
+    QTRY_VERIFY(form.before->hasFocus());
+    QVERIFY(only(form.control->log, FocusNotifications).isEmpty());
+
+    QTest::keyClick(form.handle(), Qt::Key_Tab);
+    QVERIFY(form.control->hasFocus());
+    QCOMPARE(only(form.control->log, FocusNotifications), QStringList{"GotFocus"});
+
+    QTest::mouseClick(form.handle(), Qt::LeftButton, {}, form.before->mapTo(&form.window, QPoint(5, 5)));
+    QVERIFY(form.before->hasFocus());
+    QCOMPARE(only(form.control->log, FocusNotifications), (QStringList{"GotFocus", "LostFocus"}));
+
+    // The focus comes with the press, before the control hears of it.
+    QTest::mousePress(form.handle(), Qt::LeftButton, {}, form.at({40, 15}));
+    QVERIFY(form.control->hasFocus());
+    QTest::mouseRelease(form.handle(), Qt::LeftButton, {}, form.at({40, 15}));
+    const QStringList log = only(form.control->log, QStringList(FocusNotifications) << "MouseDown");
+    QCOMPARE(log, (QStringList{"GotFocus", "LostFocus", "GotFocus", "MouseDown 1 0 40 15"}));
+}
+
+void TestHost::paintOnlyWhenPixelsAreLost_data()
+{
+    QTest::addColumn<PaintCause>("cause");
+    QTest::addColumn<int>("paints");
+    QTest::newRow("update") << PaintCause::Update << 0;
+    QTest::newRow("repaint") << PaintCause::Repaint << 0;
+    QTest::newRow("mask change") << PaintCause::Mask << 0;
+    QTest::newRow("drawing on the surface") << PaintCause::SurfaceDrawing << 0;
+    QTest::newRow("grab") << PaintCause::Grab << 0;
+    QTest::newRow("resize") << PaintCause::Resize << 1;
+}
+
+void TestHost::paintOnlyWhenPixelsAreLost()
+{
+    QFETCH(PaintCause, cause);
+    QFETCH(int, paints);
+
+    Form form;
+    Recorder& control = *form.control;
+    QCOMPARE(control.count("Paint"), 0);
+    QVERIFY(form.show());
+    QTRY_VERIFY(control.presents > 0);
+    QCOMPARE(control.count("Paint"), 1);
+
+    const int presentsBefore = control.presents;
+    switch (cause) {
+    case PaintCause::Update:
+        control.update();
+        break;
+    case PaintCause::Repaint:
+        control.repaint();
+        break;
+    case PaintCause::Mask:
+        // A growing mask, so that the newly shown part is presented.
+        control.setMask(QRegion(0, 0, 20, 10));
+        control.setMask(QRegion(0, 0, 60, 30, QRegion::Ellipse));
+        break;
+    case PaintCause::SurfaceDrawing:
+        control.surface().PSet(1, 1, 0x000000FF);
+        break;
+    case PaintCause::Grab:
+        control.grab();
+        break;
+    case PaintCause::Resize:
+        control.resize(100, 40);
+        break;
+    }
+    QTRY_VERIFY(control.presents > presentsBefore);
+    QCOMPARE(control.count("Paint"), 1 + paints);
+}
+
+// The control sets its window region from Paint, as the button does; the region's present must not
+// come back as another Paint.
+void TestHost::maskChangeInPaintStartsNoCycle()
+{
+    Form form;
+    Recorder& control = *form.control;
+    int round = 0;
+    control.onPaint = [&round](Recorder& self) {
+        // A new region object each time, a little different each time.
+        self.setMask(QRegion(0, 0, self.width() - round % 2, self.height(), QRegion::Ellipse));
+        self.surface().Cls();
+        ++round;
+    };
+    QVERIFY(form.show());
+    QTRY_VERIFY(control.presents > 0);
+    QTest::qWait(200);
+    const int settled = control.presents;
+    QTest::qWait(200);
+    QCOMPARE(control.presents, settled);
+    QCOMPARE(control.count("Paint"), 1);
+    QVERIFY(!control.mask().isEmpty());
+
+    control.resize(90, 40);
+    QTRY_COMPARE(control.count("Paint"), 2);
+    QTest::qWait(200);
+    QCOMPARE(control.count("Paint"), 2);
+    QCOMPARE(control.mask().boundingRect().height(), 40);
+}
+
+void TestHost::surfaceIsPresented()
+{
+    Form form;
+    Recorder& control = *form.control;
+    control.onPaint = [](Recorder& self) {
+        self.surface().setBackColor(0x00FF0000);
+        self.surface().Cls();
+    };
+    QVERIFY(form.show());
+    QTRY_VERIFY(control.presents > 0);
+    QCOMPARE(control.surface().image().size(), QSize(81, 33));
+
+    control.surface().PSet(3, 4, 0x000000FF);
+    const QImage shown = control.grab().toImage();
+    QCOMPARE(shown.size(), QSize(81, 33));
+    QCOMPARE(shown.pixel(3, 4), qRgb(0xFF, 0, 0));
+    QCOMPARE(shown.pixel(4, 4), qRgb(0, 0, 0xFF));
+
+    control.resize(50, 20);
+    QTRY_COMPARE(control.count("Paint"), 2);
+    QCOMPARE(control.surface().image().size(), QSize(50, 20));
+}
+
+void TestHost::containerFacilities()
+{
+    Form form;
+    Recorder& control = *form.control;
+    QCOMPARE(control.Ambient().UserMode, true);
+    QCOMPARE(control.Ambient().DisplayName, QStringLiteral("XPButton1"));
+    QCOMPARE(control.hWnd(), static_cast<QWidget*>(&control));
+
+    Recorder designed(nullptr, {false, QStringLiteral("XPButton2")});
+    QCOMPARE(designed.Ambient().UserMode, false);
+    QCOMPARE(designed.Ambient().DisplayName, QStringLiteral("XPButton2"));
+    QCOMPARE(Recorder().Ambient().UserMode, true);
+
+    QSignalSpy changes(&control, &UserControl::propertyChangeNotified);
+    control.PropertyChanged(QStringLiteral("Caption"));
+    control.PropertyChanged(QStringLiteral("Enabled"));
+    QCOMPARE(changes.size(), 2);
+    QCOMPARE(changes.at(0).at(0).toString(), QStringLiteral("Caption"));
+    QCOMPARE(changes.at(1).at(0).toString(), QStringLiteral("Enabled"));
+
+    const Font font{QStringLiteral("DejaVu Serif"), 12, 700, true, true, false, 0};
+    control.setControlFont(font);
+    QCOMPARE(control.Font(), font);
+    const QFont drawn = control.surface().Font();
+    QCOMPARE(drawn.family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(drawn.pointSizeF(), 12.0);
+    QCOMPARE(drawn.weight(), QFont::Bold);
+    QVERIFY(drawn.italic());
+    QVERIFY(drawn.underline());
+    QVERIFY(!drawn.strikeOut());
+
+    control.InitNew();
+    QCOMPARE(control.log, QStringList{"InitProperties"});
+}
+
+void TestHost::loadSizesTheControlBeforeReading_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QSize>("size");
+    const QSize unchanged(70, 30);
+    QTest::newRow("whole pixels") << QByteArray(R"({"_ExtentX": 1215, "_ExtentY": 495})") << QSize(81, 33);
+    QTest::newRow("other letter case")
+        << QByteArray(R"({"_extentx": 1935, "_EXTENTY": 855})") << QSize(129, 57);
+    QTest::newRow("nearest pixel below")
+        << QByteArray(R"({"_ExtentX": 1222, "_ExtentY": 502})") << QSize(81, 33);
+    QTest::newRow("nearest pixel above")
+        << QByteArray(R"({"_ExtentX": 1223, "_ExtentY": 503})") << QSize(82, 34);
+    QTest::newRow("no extent") << QByteArray(R"({"caption": "x"})") << unchanged;
+    QTest::newRow("only a width") << QByteArray(R"({"_ExtentX": 1215})") << unchanged;
+    QTest::newRow("extent as text") << QByteArray(R"({"_ExtentX": "1215", "_ExtentY": "495"})") << unchanged;
+    QTest::newRow("not a bag") << QByteArray("oops") << unchanged;
+}
+
+void TestHost::loadSizesTheControlBeforeReading()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QSize, size);
+
+    QJsonObject object = QJsonDocument::fromJson(stored).object();
+    object.insert(QStringLiteral("caption"), QStringLiteral("给我下载地址~"));
+    const PropertyBag bag = PropertyBag::fromJson(QJsonDocument(object).toJson());
+
+    Recorder control;
+    control.resize(70, 30);
+    control.Load(bag);
+    QCOMPARE(control.log, QStringList{"ReadProperties"});
+    QCOMPARE(control.sizeWhenRead, size);
+    QCOMPARE(control.size(), size);
+    QCOMPARE(control.captionWhenRead, QStringLiteral("给我下载地址~"));
+}
+
+void TestHost::saveStoresTheExtentAndTheControlsProperties()
+{
+    Recorder control;
+    control.resize(129, 57);
+    control.onWrite = [](PropertyBag& bag) {
+        bag.WriteProperty(QStringLiteral("Caption"), QStringLiteral("OK"), QString());
+        bag.WriteProperty(QStringLiteral("ColorStyle"), 1, 1);
+    };
+    const PropertyBag saved = control.Save();
+    QCOMPARE(control.log, QStringList{"WriteProperties"});
+
+    const PropertyBag restoredBag = PropertyBag::fromJson(saved.toJson());
+    QCOMPARE(toLong(restoredBag.ReadProperty(QStringLiteral("_ExtentX")), -1), 1935);
+    QCOMPARE(toLong(restoredBag.ReadProperty(QStringLiteral("_ExtentY")), -1), 855);
+    QCOMPARE(toText(restoredBag.ReadProperty(QStringLiteral("Caption")), QString()), QStringLiteral("OK"));
+    QCOMPARE(storedObject(saved).size(), 3);
+
+    Recorder restored;
+    restored.Load(restoredBag);
+    QCOMPARE(restored.size(), QSize(129, 57));
+    QCOMPARE(restored.captionWhenRead, QStringLiteral("OK"));
+}
+
+void TestHost::terminateRunsOnce()
+{
+    Form form;
+    QVERIFY(form.show());
+    form.control->Terminate();
+    form.control->Terminate();
+    QCOMPARE(form.control->count("Terminate"), 1);
+}
+
+QTEST_MAIN(TestHost)
+#include "tst_host.moc"
