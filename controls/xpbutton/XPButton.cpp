@@ -28,83 +28,71 @@ XPButton::~XPButton()
     Terminate();
 }
 
+// The tail of every setter: tell the host, then redraw.
+void XPButton::changed(const char* property)
+{
+    PropertyChanged(QString::fromLatin1(property));
+    RedrawButton();
+}
+
 void XPButton::setCaptionAlignment(std::int32_t NewValue)
 {
-    m_CaptionAlignment = NewValue;
-    PropertyChanged(QStringLiteral("CaptionAlignment"));
-    RedrawButton();
+    store(m_CaptionAlignment, NewValue, "CaptionAlignment");
 }
 
 void XPButton::setIconAlignment(std::int32_t NewValue)
 {
-    m_IconAlignment = NewValue;
-    PropertyChanged(QStringLiteral("IconAlignment"));
-    RedrawButton();
+    store(m_IconAlignment, NewValue, "IconAlignment");
 }
 
 void XPButton::setCaption(const QString& NewValue)
 {
-    m_Caption = NewValue;
-    PropertyChanged(QStringLiteral("Caption"));
-    RedrawButton();
+    store(m_Caption, NewValue, "Caption");
 }
 
 void XPButton::setForeColor(std::int32_t NewValue)
 {
-    m_ForeColor = NewValue;
-    PropertyChanged(QStringLiteral("ForeColor"));
-    RedrawButton();
+    store(m_ForeColor, NewValue, "ForeColor");
 }
 
 void XPButton::setColorStyle(std::int32_t NewValue)
 {
-    m_ColorStyle = NewValue;
-    PropertyChanged(QStringLiteral("ColorStyle"));
-    RedrawButton();
+    store(m_ColorStyle, NewValue, "ColorStyle");
 }
 
 void XPButton::setFocusDottedRect(bool NewValue)
 {
-    m_FocusDottedRect = NewValue;
-    PropertyChanged(QStringLiteral("FocusDottedRect"));
-    RedrawButton();
+    store(m_FocusDottedRect, NewValue, "FocusDottedRect");
 }
 
 void XPButton::setEnabled(bool NewValue)
 {
-    m_Enabled = NewValue;
-    PropertyChanged(QStringLiteral("Enabled"));
-    RedrawButton();
+    store(m_Enabled, NewValue, "Enabled");
 }
 
 void XPButton::setFontType(const platform::Font& NewValue)
 {
     setControlFont(NewValue);
-    PropertyChanged(QStringLiteral("FontType"));
-    RedrawButton();
+    changed("FontType");
 }
 
 void XPButton::setIconMask(const platform::Picture& NewValue)
 {
     m_IconMask = NewValue;
     imgMask.setPicture(NewValue);
-    PropertyChanged(QStringLiteral("IconMask"));
-    RedrawButton();
+    changed("IconMask");
 }
 
 void XPButton::setIcon(const platform::Picture& NewValue)
 {
     m_Icon = NewValue;
     imgIcon.setPicture(NewValue);
-    PropertyChanged(QStringLiteral("Icon"));
-    RedrawButton();
+    changed("Icon");
 }
 
 void XPButton::setRoundedValue(std::int32_t NewValue)
 {
-    m_RoundedValue = NewValue;
-    PropertyChanged(QStringLiteral("RoundedValue"));
-    RedrawButton();
+    store(m_RoundedValue, NewValue, "RoundedValue");
 }
 
 void XPButton::UserControl_Click()

@@ -91,6 +91,14 @@ protected:
 private:
     friend class XPButtonProbe; // tests and benchmarks look at the state and count redraws
 
+    void changed(const char* property);
+    template <typename T, typename Value>
+    void store(T& field, const Value& NewValue, const char* property)
+    {
+        field = NewValue;
+        changed(property);
+    }
+
     void tmrCheck_Timer();
     void startHoverTrackingInRunMode();
 
