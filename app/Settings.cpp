@@ -35,12 +35,12 @@ QString hostError(const char* variable, const QString& value)
         .arg(QLatin1String(variable), value);
 }
 
+// The value is a client key: the message never repeats it.
 QString checksumError(const QString& value)
 {
     return QStringLiteral("NORVO_CLIENT_CHECKSUM must be exactly %1 characters, each 0-9 or an uppercase "
-                          "A-F; it is \"%2\" (%3 characters).")
+                          "A-F; it has %2 characters.")
         .arg(ChecksumLength)
-        .arg(value)
         .arg(value.size());
 }
 

@@ -275,7 +275,11 @@ void TestApp::settingsRejected()
     const auto read = app::readSettings(environmentWith(variable, value));
     QVERIFY(!read.settings);
     QVERIFY2(read.error.contains(variable), qPrintable(read.error));
-    QVERIFY2(read.error.contains(QLatin1Char('"') + value + QLatin1Char('"')), qPrintable(read.error));
+    // A wrong host is quoted back; a checksum, a client key, never is.
+    const bool quoted = read.error.contains(QLatin1Char('"') + value + QLatin1Char('"'));
+    QCOMPARE(quoted, variable != QLatin1String("NORVO_CLIENT_CHECKSUM"));
+    if (variable == QLatin1String("NORVO_CLIENT_CHECKSUM") && !value.isEmpty())
+        QVERIFY(!read.error.contains(value));
 }
 
 QTEST_GUILESS_MAIN(TestApp)
