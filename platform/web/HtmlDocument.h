@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+namespace platform {
+
+// The body element of a loaded document: its text as the browser renders it. A null body (the
+// document has none) has a null text.
+class HtmlBody {
+public:
+    HtmlBody() = default;
+    explicit HtmlBody(QString innerText)
+        : m_innerText(std::move(innerText))
+        , m_exists(true)
+    {
+    }
+
+    bool isNull() const { return !m_exists; }
+    explicit operator bool() const { return m_exists; }
+    QString InnerText() const { return m_innerText; }
+
+private:
+    QString m_innerText;
+    bool m_exists = false;
+};
+
+// A loaded document as far as its reader needs it. A null document (nothing loaded, or its text
+// could not be read) has a null body.
+class HtmlDocument {
+public:
+    HtmlDocument() = default;
+    // A document; without a body text it is one without a body.
+    explicit HtmlDocument(std::optional<QString> bodyText)
+        : m_body(bodyText ? HtmlBody(std::move(*bodyText)) : HtmlBody())
+        , m_exists(true)
+    {
+    }
+
+    bool isNull() const { return !m_exists; }
+    explicit operator bool() const { return m_exists; }
+    HtmlBody Body() const { return m_body; }
+
+private:
+    HtmlBody m_body;
+    bool m_exists = false;
+};
+
+} // namespace platform

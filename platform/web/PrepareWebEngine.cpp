@@ -1,0 +1,49 @@
+#include "platform/web/PrepareWebEngine.h"
+
+#include <QCoreApplication>
+#include <QList>
+
+#include <algorithm>
+
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+const QByteArray DisableFeatures = "--disable-features=";
+// Features of this Chromium that would talk to servers on their own: form-field guesses, log
+// list updates, error reports to sites.
+const QByteArray QuietFeatures =
+    "AutofillServerCommunication,CertificateTransparencyComponentUpdater,NetworkErrorLogging";
+// Hyperlink auditing: a request for every followed link.
+const QByteArray NoPings = "--no-pings";
+
+QByteArray withQuietFlags(const QByteArray& given)
+{
+    QList<QByteArray> flags = given.split(' ');
+    flags.removeAll(QByteArray());
+    // Chromium heeds only the last of a repeated switch, so the features join the user's last list.
+    const auto features = std::find_if(flags.rbegin(), flags.rend(), [](const QByteArray& flag) {
+        return flag.startsWith(DisableFeatures);
+    });
+    if (features == flags.rend())
+        flags.append(DisableFeatures + QuietFeatures);
+    else
+        *features += ',' + QuietFeatures;
+    if (!flags.contains(NoPings))
+        flags.append(NoPings);
+    return flags.join(' ');
+}
+
+} // namespace
+
+void prepareWebEngine()
+{
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", withQuietFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")));
+}
+
+} // namespace platform

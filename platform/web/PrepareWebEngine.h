@@ -1,0 +1,10 @@
+#pragma once
+
+namespace platform {
+
+// Call before the QApplication exists. Shares OpenGL contexts as Qt WebEngine needs, turns off
+// Chromium's sandbox only when running as root (where it cannot start), and keeps Chromium from
+// network traffic of its own, keeping whatever flags the user gave it.
+void prepareWebEngine();
+
+} // namespace platform

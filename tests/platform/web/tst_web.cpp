@@ -1,0 +1,419 @@
+#include "LocalServer.h"
+
+#include "platform/web/OrderedReads.h"
+#include "platform/web/PrepareWebEngine.h"
+#include "platform/web/WebBrowser.h"
+
+#include <QApplication>
+#include <QWebEngineScript>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+using namespace platform;
+
+Q_DECLARE_METATYPE(WebBrowser::Scripts)
+
+namespace {
+
+// The first start of the web engine alone can take seconds.
+constexpr int Patience = 30000;
+
+const QByteArray UserFlags = "--disable-features=BrowsingTopics --no-pings";
+const QByteArray ServiceReply =
+    R"({"DownloadUrl":[{"Url":"http:\/\/x\/1"},{"Url":"http:\/\/y\/2"}],"UrlKey":"k","FileName":"f"})";
+
+QString describe(const HtmlDocument& document)
+{
+    if (document.isNull())
+        return QStringLiteral("<no document>");
+    if (document.Body().isNull())
+        return QStringLiteral("<no body>");
+    return document.Body().InnerText();
+}
+
+// What the browser's documents were, one entry for each DocumentComplete, in order.
+class Completions {
+public:
+    explicit Completions(WebBrowser& browser)
+    {
+        QObject::connect(&browser, &WebBrowser::DocumentComplete, &browser,
+                         [this, &browser] { m_texts.append(describe(browser.Document())); });
+    }
+    const QStringList& texts() const { return m_texts; }
+
+private:
+    QStringList m_texts;
+};
+
+// The body text of the page now shown, asked for behind anything already sent to the renderer.
+QString shownText(WebBrowser& browser)
+{
+    auto text = std::make_shared<QString>();
+    auto answered = std::make_shared<bool>(false);
+    browser.page()->runJavaScript(QStringLiteral("document.body.innerText"),
+                                  QWebEngineScript::ApplicationWorld,
+                                  [text, answered](const QVariant& answer) {
+                                      *text = answer.toString();
+                                      *answered = true;
+                                  });
+    return QTest::qWaitFor([&] { return *answered; }, Patience) ? *text : QStringLiteral("<no answer>");
+}
+
+bool killRenderer(WebBrowser& browser)
+{
+    const qint64 pid = browser.page()->renderProcessPid();
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), SIGKILL) == 0;
+}
+
+} // namespace
+
+class TestWeb : public QObject {
+    Q_OBJECT
+
+private slots:
+    void preparesTheProcess();
+    void readsAreHandedOnInLoadOrder_data();
+    void readsAreHandedOnInLoadOrder();
+    void noDocumentBeforeAnyLoad();
+    void bodyTextArrivesVerbatim_data();
+    void bodyTextArrivesVerbatim();
+    void documentWithoutBodyHasNoBody();
+    void failedLoadHasTheErrorPage_data();
+    void failedLoadHasTheErrorPage();
+    void pageScriptsRunOnlyWhereAsked_data();
+    void pageScriptsRunOnlyWhereAsked();
+    void pagesOpenNoWindows();
+    void addressesOutsideTheWebLoadNothing_data();
+    void addressesOutsideTheWebLoadNothing();
+    void pagesCannotLeaveTheWeb_data();
+    void pagesCannotLeaveTheWeb();
+    void documentsCompleteInLoadOrder();
+    void survivesARendererCrash();
+    void loadCutOffByACrashStillCompletes();
+
+private:
+    LocalServer m_server;
+};
+
+void TestWeb::preparesTheProcess()
+{
+    QCOMPARE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
+             QByteArray("--disable-features=BrowsingTopics,AutofillServerCommunication,"
+                        "CertificateTransparencyComponentUpdater,NetworkErrorLogging --no-pings"));
+    QCOMPARE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), geteuid() == 0);
+    QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+}
+
+// Steps: "read" starts a read; "answer N TEXT" answers read N ("-" for no body); "add TEXT" adds a
+// known document; "abandon" abandons every unanswered read.
+void TestWeb::readsAreHandedOnInLoadOrder_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("delivered");
+    QTest::newRow("answers in order")
+        << QStringList{"read", "read", "answer 0 a", "answer 1 b"} << QStringList{"a", "b"};
+    QTest::newRow("an answer waits for earlier reads")
+        << QStringList{"read", "add k", "read", "answer 0 a"} << QStringList{"a", "k"};
+    QTest::newRow("a later answer overtakes an earlier read")
+        << QStringList{"read", "read", "answer 1 b", "answer 0 a"} << QStringList{"<no document>", "b"};
+    QTest::newRow("a known document overtakes nothing")
+        << QStringList{"read", "add k", "answer 0 a"} << QStringList{"a", "k"};
+    QTest::newRow("abandoned reads keep their turn")
+        << QStringList{"read", "add k", "read", "abandon", "answer 2 c"}
+        << QStringList{"<no document>", "k", "<no document>"};
+    QTest::newRow("nothing pending, nothing abandoned")
+        << QStringList{"abandon", "add k"} << QStringList{"k"};
+    QTest::newRow("a document without a body")
+        << QStringList{"read", "answer 0 -"} << QStringList{"<no body>"};
+}
+
+void TestWeb::readsAreHandedOnInLoadOrder()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, delivered);
+    QStringList seen;
+    OrderedReads reads([&seen](const HtmlDocument& document) { seen.append(describe(document)); });
+    for (const QString& step : steps) {
+        const QStringList words = step.split(u' ');
+        const auto document = [](const QString& text) {
+            return text == u"-" ? HtmlDocument(std::nullopt) : HtmlDocument(text);
+        };
+        if (words[0] == u"read")
+            reads.startRead();
+        else if (words[0] == u"answer")
+            reads.answer(words[1].toULongLong(), document(words[2]));
+        else if (words[0] == u"add")
+            reads.add(document(words[1]));
+        else
+            reads.abandonAll();
+    }
+    QCOMPARE(seen, delivered);
+}
+
+void TestWeb::noDocumentBeforeAnyLoad()
+{
+    const WebBrowser browser(WebBrowser::Scripts::Off);
+    QVERIFY(browser.Document().isNull());
+    QVERIFY(browser.Document().Body().isNull());
+    QVERIFY(browser.Document().Body().InnerText().isNull());
+}
+
+void TestWeb::bodyTextArrivesVerbatim_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("json as application/json")
+        << 200 << QByteArray("application/json") << ServiceReply << QString::fromUtf8(ServiceReply);
+    QTest::newRow("json as text/plain")
+        << 200 << QByteArray("text/plain") << ServiceReply << QString::fromUtf8(ServiceReply);
+    QTest::newRow("utf-8 text") << 200 << QByteArray("application/json; charset=utf-8")
+                                << QByteArray(R"({"FileName":"测试 文件.zip"})")
+                                << u8R"({"FileName":"测试 文件.zip"})";
+    QTest::newRow("a server's 404 page")
+        << 404 << QByteArray("text/html") << QByteArray("<html><body><h1>Not here</h1></body></html>")
+        << "Not here";
+}
+
+void TestWeb::bodyTextArrivesVerbatim()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, text);
+    const QByteArray target = "/verbatim/" + QByteArray(QTest::currentDataTag()).toPercentEncoding();
+    m_server.setReply(target, {status, contentType, body});
+    WebBrowser browser(WebBrowser::Scripts::Off);
+    QSignalSpy completed(&browser, &WebBrowser::DocumentComplete);
+
+    browser.Navigate(m_server.url(target));
+
+    QVERIFY(completed.wait(Patience));
+    QCOMPARE(describe(browser.Document()), text);
+}
+
+void TestWeb::documentWithoutBodyHasNoBody()
+{
+    m_server.setReply("/picture.svg", {200, "image/svg+xml",
+                                       R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)"});
+    WebBrowser browser(WebBrowser::Scripts::Off);
+    QSignalSpy completed(&browser, &WebBrowser::DocumentComplete);
+
+    browser.Navigate(m_server.url("/picture.svg"));
+
+    QVERIFY(completed.wait(Patience));
+    QVERIFY(!browser.Document().isNull());
+    QVERIFY(browser.Document().Body().isNull());
+}
+
+void TestWeb::failedLoadHasTheErrorPage_data()
+{
+    QTest::addColumn<WebBrowser::Scripts>("scripts");
+    QTest::addColumn<QString>("textHolds");
+    // Chromium's error page fills in its text with its own script, so without page scripts the
+    // text is empty: a document all the same.
+    QTest::newRow("page scripts off") << WebBrowser::Scripts::Off << "";
+    QTest::newRow("page scripts on") << WebBrowser::Scripts::On << "ERR_CONNECTION_REFUSED";
+}
+
+void TestWeb::failedLoadHasTheErrorPage()
+{
+    QFETCH(WebBrowser::Scripts, scripts);
+    QFETCH(QString, textHolds);
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    WebBrowser browser(scripts);
+    QSignalSpy completed(&browser, &WebBrowser::DocumentComplete);
+
+    browser.Navigate(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+
+    QVERIFY(completed.wait(Patience));
+    QVERIFY(!browser.Document().Body().isNull());
+    QVERIFY2(browser.Document().Body().InnerText().contains(textHolds),
+             qPrintable(describe(browser.Document())));
+}
+
+void TestWeb::pageScriptsRunOnlyWhereAsked_data()
+{
+    QTest::addColumn<WebBrowser::Scripts>("scripts");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("off") << WebBrowser::Scripts::Off << "as served";
+    QTest::newRow("on") << WebBrowser::Scripts::On << "changed by script";
+}
+
+void TestWeb::pageScriptsRunOnlyWhereAsked()
+{
+    QFETCH(WebBrowser::Scripts, scripts);
+    QFETCH(QString, text);
+    m_server.setReply("/scripted",
+                      {200, "text/html",
+                       "<html><body>as served"
+                       "<script>document.body.innerText = 'changed by script'</script></body></html>"});
+    WebBrowser browser(scripts);
+    QSignalSpy completed(&browser, &WebBrowser::DocumentComplete);
+
+    browser.Navigate(m_server.url("/scripted"));
+
+    QVERIFY(completed.wait(Patience));
+    QCOMPARE(describe(browser.Document()), text);
+}
+
+void TestWeb::pagesOpenNoWindows()
+{
+    m_server.setReply("/opener", {200, "text/html",
+                                  "<html><body><script>"
+                                  "const opened = window.open('/popup', '_blank');"
+                                  "document.body.innerText = opened === null ? 'no window' : 'a window';"
+                                  "</script></body></html>"});
+    WebBrowser browser(WebBrowser::Scripts::On);
+    QSignalSpy completed(&browser, &WebBrowser::DocumentComplete);
+
+    browser.Navigate(m_server.url("/opener"));
+
+    QVERIFY(completed.wait(Patience));
+    QCOMPARE(describe(browser.Document()), QStringLiteral("no window"));
+    QVERIFY(!m_server.requested().contains("/popup"));
+}
+
+void TestWeb::addressesOutsideTheWebLoadNothing_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("file") << "file:///etc/passwd";
+    QTest::newRow("data") << "data:text/plain,from%20data";
+    QTest::newRow("javascript") << "javascript:void(document.body.innerText = 'from javascript')";
+    QTest::newRow("about") << "about:blank";
+    QTest::newRow("ftp") << "ftp://127.0.0.1/";
+    QTest::newRow("empty") << "";
+}
+
+// Each is refused with a DocumentComplete of no document, and the page shown stays as it was.
+void TestWeb::addressesOutsideTheWebLoadNothing()
+{
+    QFETCH(QString, address);
+    m_server.setReply("/before", {200, "text/plain", "before"});
+    m_server.setReply("/after", {200, "text/plain", "after"});
+    WebBrowser browser(WebBrowser::Scripts::On);
+    const Completions completions(browser);
+    browser.Navigate(m_server.url("/before"));
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
+
+    browser.Navigate(address);
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 2, Patience);
+    QCOMPARE(shownText(browser), QStringLiteral("before"));
+    browser.Navigate(m_server.url("/after"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 3, Patience);
+    QCOMPARE(completions.texts(), (QStringList{"before", "<no document>", "after"}));
+}
+
+// Chromium itself stops a page going to file: or data:; what reaches the filter is any other
+// scheme, which would otherwise be handed to the desktop's handler for it.
+void TestWeb::pagesCannotLeaveTheWeb_data()
+{
+    QTest::addColumn<QByteArray>("extraHeaders");
+    QTest::addColumn<QByteArray>("body");
+    const auto refreshingTo = [](const QByteArray& address) {
+        return "<html><head><meta http-equiv='refresh' content='0; url=" + address +
+               "'></head><body>moving on</body></html>";
+    };
+    QTest::newRow("refresh to mail") << QByteArray() << refreshingTo("mailto:someone@example.invalid");
+    QTest::newRow("refresh to another scheme") << QByteArray() << refreshingTo("norvo-test:somewhere");
+    QTest::newRow("refresh header to mail")
+        << QByteArray("Refresh: 0; url=mailto:someone@example.invalid\r\n")
+        << QByteArray("<html><body>moving on</body></html>");
+}
+
+// The page's own attempt is refused: a DocumentComplete of no document follows the page's own.
+void TestWeb::pagesCannotLeaveTheWeb()
+{
+    QFETCH(QByteArray, extraHeaders);
+    QFETCH(QByteArray, body);
+    const QByteArray target = "/leaving/" + QByteArray(QTest::currentDataTag()).toPercentEncoding();
+    m_server.setReply(target, {200, "text/html", body, extraHeaders});
+    WebBrowser browser(WebBrowser::Scripts::Off);
+    const Completions completions(browser);
+
+    browser.Navigate(m_server.url(target));
+
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 2, Patience);
+    QCOMPARE(completions.texts(), (QStringList{"moving on", "<no document>"}));
+    QCOMPARE(browser.page()->url().scheme(), QStringLiteral("http"));
+    QCOMPARE(shownText(browser), QStringLiteral("moving on"));
+}
+
+void TestWeb::documentsCompleteInLoadOrder()
+{
+    m_server.setReply("/first", {200, "text/plain", "first"});
+    m_server.setReply("/second", {200, "text/plain", "second"});
+    WebBrowser browser(WebBrowser::Scripts::Off);
+    const Completions completions(browser);
+    // The next lookup starts from the handler of the last one, as a window's would.
+    connect(&browser, &WebBrowser::DocumentComplete, &browser, [&] {
+        if (completions.texts() == QStringList{"first"})
+            browser.Navigate(m_server.url("/second"));
+    });
+
+    browser.Navigate(m_server.url("/first"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 2, Patience);
+    QCOMPARE(completions.texts(), (QStringList{"first", "second"}));
+}
+
+void TestWeb::survivesARendererCrash()
+{
+    m_server.setReply("/before", {200, "text/plain", "before"});
+    m_server.setReply("/after", {200, "text/plain", "after"});
+    WebBrowser browser(WebBrowser::Scripts::Off);
+    const Completions completions(browser);
+    QSignalSpy terminated(browser.page(), &QWebEnginePage::renderProcessTerminated);
+    browser.Navigate(m_server.url("/before"));
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
+
+    QVERIFY(killRenderer(browser));
+    QVERIFY(terminated.wait(Patience));
+    browser.Navigate(m_server.url("/after"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 2, Patience);
+    QCOMPARE(completions.texts(), (QStringList{"before", "after"}));
+}
+
+void TestWeb::loadCutOffByACrashStillCompletes()
+{
+    m_server.setReply("/endless",
+                      {200, "text/html", "<html><head><title>endless</title></head><body>so far", {}, true});
+    m_server.setReply("/after", {200, "text/plain", "after"});
+    WebBrowser browser(WebBrowser::Scripts::Off);
+    const Completions completions(browser);
+    QSignalSpy titled(browser.page(), &QWebEnginePage::titleChanged);
+    browser.Navigate(m_server.url("/endless"));
+    QTRY_VERIFY_WITH_TIMEOUT(titled.contains(QVariantList{QStringLiteral("endless")}), Patience);
+
+    QVERIFY(killRenderer(browser));
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts(), QStringList{"<no document>"}, Patience);
+    browser.Navigate(m_server.url("/after"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 2, Patience);
+    QCOMPARE(completions.texts(), (QStringList{"<no document>", "after"}));
+}
+
+int main(int argc, char** argv)
+{
+    // As a user might have them; the sandbox is decided by prepareWebEngine alone.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", UserFlags);
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    prepareWebEngine();
+    QApplication app(argc, argv);
+    TestWeb test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_web.moc"
