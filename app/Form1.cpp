@@ -1,0 +1,202 @@
+#include "app/Form1.h"
+
+#include "app/Lookup.h"
+#include "controls/xpbutton/XPButton.h"
+#include "platform/shell/Shell.h"
+#include "platform/user/User.h"
+#include "platform/web/WebBrowser.h"
+
+#include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+
+namespace {
+
+const QString Caption = QStringLiteral("Norvo下载助手 迷你版3.1 by Talvenor");
+const QString InputHint = QStringLiteral("请粘贴 完整的Norvo地址（包括http://） 然后按\"给我下载地址\"即可");
+const QString Disclaimer =
+    QStringLiteral("此工具仅限临时使用 任何个人和组织不得长期使用 以免影响Norvo网盘的正常运行 "
+                   "请遵循Norvo网盘使用协议 此工具引起的任何问题作者概不负责");
+// The platform's web browser, its path written with doubled separators as the window has it.
+const QString BrowserProgram = QStringLiteral("C:\\\\Program Files\\\\Internet Explorer\\\\IEXPLORE.exe");
+
+constexpr int TwipsPerPixel = 15;
+
+QRect fromTwips(int left, int top, int width, int height)
+{
+    return {left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel};
+}
+
+// A button as the window's stored description restores it: its caption and its extent.
+XPButton* restoredButton(QWidget* form, const QString& name, const QString& caption, QRect twips)
+{
+    auto* button = new XPButton(form, {true, name});
+    button->setObjectName(name);
+    const QByteArray bag =
+        QJsonDocument(
+            QJsonObject{{"caption", caption}, {"_ExtentX", twips.width()}, {"_ExtentY", twips.height()}})
+            .toJson(QJsonDocument::Compact);
+    button->Load(platform::PropertyBag::fromJson(bag));
+    button->move(twips.left() / TwipsPerPixel, twips.top() / TwipsPerPixel);
+    return button;
+}
+
+template <typename Control>
+Control* placed(Control* control, const QString& name, QRect geometry)
+{
+    control->setObjectName(name);
+    control->setGeometry(geometry);
+    return control;
+}
+
+bool isLeftClickRelease(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const auto* widget = static_cast<QWidget*>(watched);
+    return mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint());
+}
+
+} // namespace
+
+Form1::Form1(app::Settings settings, QWidget* parent)
+    : QWidget(parent)
+    , m_settings(std::move(settings))
+{
+    setWindowTitle(Caption);
+    resize(6630 / TwipsPerPixel, 9090 / TwipsPerPixel);
+    setFont(QFont(QStringLiteral("微软雅黑"), 9));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::white);
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    createControls();
+    wireHandlers();
+    Form_Load();
+    Text1->setFocus();
+}
+
+// Front to back, as the stored description lists them: each control lies under the one before.
+void Form1::createControls()
+{
+    XPButton2 = restoredButton(this, "XPButton2", QStringLiteral("作者博客"), QRect(4920, 8640, 1575, 375));
+    XPButton1 =
+        restoredButton(this, "XPButton1", QStringLiteral("给我下载地址~"), QRect(120, 600, 1935, 855));
+
+    Text2 = placed(new QPlainTextEdit(this), "Text2", fromTwips(120, 1560, 6375, 5775));
+    Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text2->setFrameShape(QFrame::NoFrame);
+    Text2->setTabChangesFocus(true); // Tab moves on, as in every text box of the window
+    QPalette menu = Text2->palette();
+    menu.setColor(QPalette::Base,
+                  QColor::fromRgb(platform::toQRgb(platform::GetSysColor(platform::COLOR_MENU))));
+    Text2->setPalette(menu);
+
+    Text3 = placed(new QLineEdit(QStringLiteral("Text3"), this), "Text3", fromTwips(4560, 720, 375, 270));
+    Text3->setFont(QFont(QStringLiteral("宋体"), 9));
+    Text3->setVisible(false);
+
+    Text1 = placed(new QLineEdit(InputHint, this), "Text1", fromTwips(120, 120, 6375, 375));
+
+    WebBrowser2 = placed(new platform::WebBrowser(platform::WebBrowser::Scripts::On, this), "WebBrowser2",
+                         fromTwips(2280, 720, 4095, 615));
+
+    Frame1 =
+        placed(new QGroupBox(QStringLiteral("最新版本"), this), "Frame1", fromTwips(2160, 480, 4335, 975));
+    Frame2 =
+        placed(new QGroupBox(QStringLiteral("免责声明"), this), "Frame2", fromTwips(120, 7440, 6375, 1095));
+    for (QGroupBox* frame : {Frame1, Frame2}) {
+        frame->setPalette(palette());
+        frame->setAutoFillBackground(true);
+    }
+    Label2 = placed(new QLabel(Disclaimer, Frame2), "Label2", fromTwips(120, 360, 6135, 615));
+    Label2->setWordWrap(true);
+
+    WebBrowser1 = placed(new platform::WebBrowser(platform::WebBrowser::Scripts::Off, this), "WebBrowser1",
+                         fromTwips(360, 720, 1335, 615));
+
+    Label1 = placed(
+        new QLabel(QStringLiteral("Hushwell %1 最后更新于10/09/26").arg(m_settings.HomePageUrl()), this),
+        "Label1", fromTwips(120, 8760, 4695, 255));
+
+    const QList<QWidget*> frontToBack{XPButton2,   XPButton1, Text2,  Text3,       Text1,
+                                      WebBrowser2, Frame1,    Frame2, WebBrowser1, Label1};
+    for (qsizetype i = 1; i < frontToBack.size(); ++i)
+        frontToBack[i]->stackUnder(frontToBack[i - 1]);
+
+    // By tab index; labels, frames and the hidden Text3 take no focus.
+    for (QWidget* passive : std::initializer_list<QWidget*>{Frame1, Frame2, Label1, Label2})
+        passive->setFocusPolicy(Qt::NoFocus);
+    m_tabOrder = {Text1, WebBrowser2, Text2, WebBrowser1, XPButton1, XPButton2};
+}
+
+// The browsers hand the focus to inner widgets of their own, made only once a page shows, which
+// no fixed focus chain can name: Tab follows the tab order here instead. A page that is done with
+// Tab asks its parent, this window, for the next control too.
+bool Form1::focusNextPrevChild(bool next)
+{
+    const QWidget* current = focusWidget();
+    const auto holds = [current](const QWidget* control) {
+        return control == current || control->isAncestorOf(current);
+    };
+    const auto at = std::find_if(m_tabOrder.cbegin(), m_tabOrder.cend(), holds);
+    if (at == m_tabOrder.cend())
+        return QWidget::focusNextPrevChild(next);
+    const qsizetype count = m_tabOrder.size();
+    const qsizetype index = (at - m_tabOrder.cbegin() + (next ? 1 : count - 1)) % count;
+    m_tabOrder[index]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void Form1::wireHandlers()
+{
+    Label1->installEventFilter(this);
+    Text1->installEventFilter(this);
+    connect(XPButton2, &XPButton::Click, this, &Form1::OpenHomePage);
+    connect(XPButton1, &XPButton::Click, this, &Form1::RequestDownloadAddresses);
+    connect(WebBrowser1, &platform::WebBrowser::DocumentComplete, this, &Form1::RewriteReply);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isLeftClickRelease(watched, event)) {
+        if (watched == Label1)
+            OpenHomePage();
+        else if (watched == Text1)
+            Text1->clear();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::Form_Load()
+{
+    WebBrowser2->Navigate(m_settings.VersionPageUrl());
+}
+
+// When no browser can be started nothing happens: the window stays as it is.
+void Form1::OpenHomePage()
+{
+    platform::Shell(BrowserProgram + ' ' + m_settings.HomePageUrl(), platform::SW_SHOWMINIMIZED);
+}
+
+void Form1::RequestDownloadAddresses()
+{
+    Text3->setText(app::PickCodeFromLink(Text1->text(), m_settings.ShareLinkPrefix()));
+    WebBrowser1->Navigate(app::RequestAddress(m_settings, Text3->text()));
+}
+
+// No document, or one without a body, reads as an empty body text.
+void Form1::RewriteReply()
+{
+    const platform::HtmlDocument document = WebBrowser1->Document();
+    const QString bodyText = document ? document.Body().InnerText() : QString();
+    Text2->setPlainText(app::RewriteReply(bodyText));
+}

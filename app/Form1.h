@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/Settings.h"
+
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class XPButton;
+namespace platform {
+class WebBrowser;
+}
+
+// The program's one window: the share link goes into Text1, XPButton1 asks the service through
+// the hidden WebBrowser1, and the download addresses come out in Text2. Each control's object
+// name is its name.
+class Form1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form1(app::Settings settings, QWidget* parent = nullptr);
+
+private:
+    void createControls();
+    void wireHandlers();
+
+    void Form_Load();
+    void OpenHomePage();
+    void RequestDownloadAddresses();
+    void RewriteReply();
+
+    // Text1 and Label1 have no click signal of their own.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+    const app::Settings m_settings;
+    XPButton* XPButton2 = nullptr;
+    XPButton* XPButton1 = nullptr;
+    QPlainTextEdit* Text2 = nullptr;
+    QLineEdit* Text3 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    platform::WebBrowser* WebBrowser2 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QLabel* Label2 = nullptr;
+    platform::WebBrowser* WebBrowser1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QList<QWidget*> m_tabOrder;
+};

@@ -1,0 +1,23 @@
+#include "app/Identity.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace app::identity {
+
+QString CompanyName(const Settings& settings)
+{
+    return settings.HomePageUrl();
+}
+
+void apply(const Settings& settings)
+{
+    QApplication::setApplicationName(QString::fromUtf8(InternalName));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(FileDescription));
+    QApplication::setApplicationVersion(QString::fromUtf8(ProductVersion));
+    QApplication::setOrganizationName(CompanyName(settings));
+    QApplication::setDesktopFileName(QStringLiteral("norvohelper-mini"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/norvohelper-mini.png")));
+}
+
+} // namespace app::identity

@@ -1,0 +1,626 @@
+#include "app/Form1.h"
+#include "app/Settings.h"
+#include "controls/xpbutton/XPButton.h"
+#include "platform/user/User.h"
+#include "platform/web/PrepareWebEngine.h"
+#include "platform/web/WebBrowser.h"
+#include "tools/demo-service/DemoService.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The first start of the web engine alone can take seconds.
+constexpr int Patience = 20000;
+constexpr int TwipsPerPixel = 15;
+
+const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+const QString InvalidCode = QStringLiteral("无效的提取码或地址不正确");
+const QString InputHint =
+    QStringLiteral("请粘贴 完整的Norvo地址\uFF08包括http://\uFF09 然后按\"给我下载地址\"即可");
+
+struct Control {
+    const char* name;
+    QRect twips; // from the top-left corner of the client area, Label2's from its frame's
+    bool visible;
+};
+
+// The window's controls, front to back.
+const std::array<Control, 11> Controls{{
+    {"XPButton2", {4920, 8640, 1575, 375}, true},
+    {"XPButton1", {120, 600, 1935, 855}, true},
+    {"Text2", {120, 1560, 6375, 5775}, true},
+    {"Text3", {4560, 720, 375, 270}, false},
+    {"Text1", {120, 120, 6375, 375}, true},
+    {"WebBrowser2", {2280, 720, 4095, 615}, true},
+    {"Frame1", {2160, 480, 4335, 975}, true},
+    {"Frame2", {120, 7440, 6375, 1095}, true},
+    {"Label2", {120, 360, 6135, 615}, true},
+    {"WebBrowser1", {360, 720, 1335, 615}, true},
+    {"Label1", {120, 8760, 4695, 255}, true},
+}};
+
+QRect pixels(QRect twips)
+{
+    return {twips.x() / TwipsPerPixel, twips.y() / TwipsPerPixel, twips.width() / TwipsPerPixel,
+            twips.height() / TwipsPerPixel};
+}
+
+QString host(quint16 port)
+{
+    return QStringLiteral("127.0.0.1:%1").arg(port);
+}
+
+app::Settings settingsFor(quint16 port)
+{
+    return {host(port), host(port), Checksum};
+}
+
+QString shareLink(quint16 port, const QString& pickCode)
+{
+    return QStringLiteral("http://%1/file/%2").arg(host(port), pickCode);
+}
+
+// What Text2 shows for a demo file: an empty line, then a label line before each address.
+QString expectedLines(const DemoFile& file)
+{
+    QStringList lines{QString()};
+    for (const QString& url : file.downloadUrls)
+        lines << QStringLiteral("真实下载地址:") << url;
+    return lines.join(u'\n');
+}
+
+QString textOf(const QWidget* widget)
+{
+    if (const auto* button = qobject_cast<const XPButton*>(widget))
+        return button->Caption();
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return line->text();
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (const auto* frame = qobject_cast<const QGroupBox*>(widget))
+        return frame->title();
+    return widget->windowTitle();
+}
+
+// The table's name of a widget or of the control it belongs to; "Form1" for the window itself.
+QString nameInTable(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (qobject_cast<const Form1*>(widget))
+            return QStringLiteral("Form1");
+        const QString name = widget->objectName();
+        if (std::any_of(Controls.cbegin(), Controls.cend(),
+                        [&name](const Control& c) { return name == QLatin1String(c.name); }))
+            return name;
+    }
+    return QStringLiteral("nothing");
+}
+
+QColor pixelAt(QWidget* widget, QPoint point)
+{
+    return widget->grab(QRect(point, QSize(1, 1))).toImage().pixelColor(0, 0);
+}
+
+// PATH as given until the guard goes, whatever the test does in between.
+class PathGuard {
+public:
+    explicit PathGuard(const QByteArray& path)
+        : m_saved(qgetenv("PATH"))
+    {
+        qputenv("PATH", path);
+    }
+    ~PathGuard() { qputenv("PATH", m_saved); }
+    PathGuard(const PathGuard&) = delete;
+    PathGuard& operator=(const PathGuard&) = delete;
+
+private:
+    QByteArray m_saved;
+};
+
+// An xdg-open that writes one line per call: its argument count, then each argument in brackets.
+class StubOpener {
+public:
+    StubOpener()
+    {
+        const QString script = m_dir.filePath(QStringLiteral("xdg-open"));
+        QFile file(script);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        // One write per call, so calls that overlap never mix their lines.
+        file.write(
+            "#!/bin/sh\nline=\"$#\"\nfor a; do line=\"$line [$a]\"; done\nprintf '%s\\n' \"$line\" >> '" +
+            QFile::encodeName(logPath()) + "'\n");
+        file.close();
+        m_ready = file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    bool ready() const { return m_ready && m_dir.isValid(); }
+    QByteArray directory() const { return QFile::encodeName(m_dir.path()); }
+
+    QStringList calls() const
+    {
+        QFile log(logPath());
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QString logPath() const { return m_dir.filePath(QStringLiteral("calls.log")); }
+
+    QTemporaryDir m_dir;
+    bool m_ready = false;
+};
+
+enum class Trigger { Click, Enter };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Trigger)
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void startsWithTheVersionPageAndFocusOnText1();
+    void controlGeometry_data();
+    void controlGeometry();
+    void nothingMovesOnResize();
+    void earlierControlsCoverLaterOnes();
+    void webBrowser1IsWhollyCoveredByXPButton1();
+    void tabOrderFollowsTabIndex();
+    void texts_data();
+    void texts();
+    void fonts_data();
+    void fonts();
+    void resultBox();
+    void backgrounds();
+    void clickOnText1EmptiesIt_data();
+    void clickOnText1EmptiesIt();
+    void homePageOpensOnceForEachClick_data();
+    void homePageOpensOnceForEachClick();
+    void noOpenerChangesNothing();
+    void lookup_data();
+    void lookup();
+    void stoppedServiceGivesTheInvalidMessage();
+
+private:
+    std::unique_ptr<Form1> openWindow() const;
+    template <typename Widget = QWidget>
+    Widget* control(const char* name) const
+    {
+        return m_window->findChild<Widget*>(QLatin1String(name));
+    }
+    // The result box after one lookup of `link`, or nothing when no reply came.
+    std::optional<QString> lookUp(const QString& link, Trigger trigger) const;
+    // Which control a point of the window hits.
+    QString controlAt(QPoint point) const;
+    // The shared window, active again after another one was.
+    bool activate() const;
+    QString expectedAt(QPoint point) const;
+
+    std::unique_ptr<DemoService> m_service;
+    quint16 m_port = 0;
+    std::unique_ptr<Form1> m_window;
+    // Never touched, for the texts at start.
+    std::unique_ptr<Form1> m_pristine;
+};
+
+void TestForm1::initTestCase()
+{
+    m_service = std::make_unique<DemoService>(Checksum);
+    m_port = m_service->listen();
+    QVERIFY(m_port != 0);
+    m_pristine = openWindow();
+    QVERIFY(m_pristine);
+    m_window = openWindow();
+    QVERIFY(m_window);
+}
+
+void TestForm1::cleanupTestCase()
+{
+    m_window.reset();
+    m_pristine.reset();
+    m_service.reset();
+}
+
+std::unique_ptr<Form1> TestForm1::openWindow() const
+{
+    auto window = std::make_unique<Form1>(settingsFor(m_port));
+    window->show();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        return nullptr;
+    return window;
+}
+
+std::optional<QString> TestForm1::lookUp(const QString& link, Trigger trigger) const
+{
+    auto* text1 = control<QLineEdit>("Text1");
+    auto* text2 = control<QPlainTextEdit>("Text2");
+    auto* button = control<XPButton>("XPButton1");
+    if (!activate())
+        return std::nullopt;
+    text2->clear();
+    QSignalSpy completed(control<platform::WebBrowser>("WebBrowser1"),
+                         &platform::WebBrowser::DocumentComplete);
+    if (trigger == Trigger::Click) {
+        QTest::mouseClick(text1, Qt::LeftButton);
+        QTest::keyClicks(text1, link);
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+        text1->setText(link);
+        button->setFocus();
+        if (QApplication::focusWidget() != button)
+            return std::nullopt;
+        QTest::keyClick(button, Qt::Key_Return);
+    }
+    // A spy's own event loop: the web engine's work starves in qWaitFor's sleeps.
+    if (completed.isEmpty() && !completed.wait(Patience))
+        return std::nullopt;
+    return text2->toPlainText();
+}
+
+QString TestForm1::controlAt(QPoint point) const
+{
+    return nameInTable(QApplication::widgetAt(m_window->mapToGlobal(point)));
+}
+
+bool TestForm1::activate() const
+{
+    m_window->activateWindow();
+    return QTest::qWaitForWindowActive(m_window.get());
+}
+
+// The visible control in front at a point, by the table: a button's cut corners show what lies
+// behind, and Label2 lies in front of its frame.
+QString TestForm1::expectedAt(QPoint point) const
+{
+    for (const Control& c : Controls) {
+        if (!c.visible || QLatin1String(c.name) == QLatin1String("Label2"))
+            continue;
+        const QRect area = pixels(c.twips);
+        const QRegion mask = control(c.name)->mask();
+        const QRegion shape = mask.isEmpty() ? QRegion(area) : mask.translated(area.topLeft());
+        if (!shape.contains(point))
+            continue;
+        if (QLatin1String(c.name) == QLatin1String("Frame2") &&
+            control("Label2")->geometry().contains(point - area.topLeft()))
+            return QStringLiteral("Label2");
+        return QLatin1String(c.name);
+    }
+    return QStringLiteral("Form1");
+}
+
+void TestForm1::startsWithTheVersionPageAndFocusOnText1()
+{
+    const auto window = std::make_unique<Form1>(settingsFor(m_port));
+    auto* browser = window->findChild<platform::WebBrowser*>(QStringLiteral("WebBrowser2"));
+    QVERIFY(browser);
+    QSignalSpy completed(browser, &platform::WebBrowser::DocumentComplete);
+
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QCOMPARE(QApplication::focusWidget(), window->findChild<QLineEdit*>(QStringLiteral("Text1")));
+    QVERIFY(window->findChild<QPlainTextEdit*>(QStringLiteral("Text2"))->toPlainText().isEmpty());
+    QVERIFY(window->findChild<platform::WebBrowser*>(QStringLiteral("WebBrowser1"))->Document().isNull());
+
+    QVERIFY(!completed.isEmpty() || completed.wait(Patience));
+    QCOMPARE(completed.size(), 1);
+    QCOMPARE(browser->url(), QUrl(QStringLiteral("http://%1/Norvover2.html").arg(host(m_port))));
+    QCOMPARE(browser->Document().Body().InnerText(), QStringLiteral("最新版本\uFF1A3.1"));
+}
+
+void TestForm1::controlGeometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    for (const Control& c : Controls)
+        QTest::newRow(c.name) << QString::fromLatin1(c.name) << pixels(c.twips);
+}
+
+void TestForm1::controlGeometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QCOMPARE(m_window->size(), QSize(6630 / TwipsPerPixel, 9090 / TwipsPerPixel));
+    const QWidget* widget = m_window->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+    // Only Label2 lies in a frame; WebBrowser2 is the window's, not Frame1's.
+    const QWidget* parent = name == u"Label2" ? control("Frame2") : m_window.get();
+    QCOMPARE(widget->parentWidget(), parent);
+}
+
+void TestForm1::nothingMovesOnResize()
+{
+    const QSize start = m_window->size();
+    for (const QSize size : {QSize(900, 1000), QSize(200, 120), start}) {
+        m_window->resize(size);
+        QTRY_COMPARE(m_window->size(), size);
+        for (const Control& c : Controls)
+            QCOMPARE(control(c.name)->geometry(), pixels(c.twips));
+    }
+}
+
+void TestForm1::earlierControlsCoverLaterOnes()
+{
+    QStringList wrong;
+    for (int y = 0; y < m_window->height(); ++y)
+        for (int x = 0; x < m_window->width(); ++x) {
+            const QString seen = controlAt({x, y});
+            const QString expected = expectedAt({x, y});
+            if (seen != expected && wrong.size() < 10)
+                wrong << QStringLiteral("(%1, %2): %3, not %4").arg(x).arg(y).arg(seen, expected);
+        }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+    // Overlaps of the table that the sweep met.
+    QCOMPARE(controlAt({200, 32}), QStringLiteral("Text1"));       // over Frame1's top
+    QCOMPARE(controlAt({200, 60}), QStringLiteral("WebBrowser2")); // in Frame1
+    QCOMPARE(controlAt({310, 55}), QStringLiteral("WebBrowser2")); // where the hidden Text3 lies
+    QVERIFY(control("Text3")->isHidden());
+}
+
+void TestForm1::webBrowser1IsWhollyCoveredByXPButton1()
+{
+    const QWidget* button = control("XPButton1");
+    const QRect browser = control("WebBrowser1")->geometry();
+    const QRegion buttonShape =
+        (button->mask().isEmpty() ? QRegion(button->rect()) : button->mask()).translated(button->pos());
+    int covered = 0;
+    for (int y = browser.top(); y <= browser.bottom(); ++y)
+        for (int x = browser.left(); x <= browser.right(); ++x)
+            if (buttonShape.contains(QPoint(x, y)) && controlAt({x, y}) == u"XPButton1")
+                ++covered;
+    QCOMPARE(covered, browser.width() * browser.height());
+}
+
+void TestForm1::tabOrderFollowsTabIndex()
+{
+    QVERIFY(activate());
+    control("Text1")->setFocus();
+    QStringList visited{nameInTable(QApplication::focusWidget())};
+    for (int press = 0; press < 6; ++press) {
+        QWidget* before = QApplication::focusWidget();
+        const bool inWebView = qobject_cast<platform::WebBrowser*>(before->parentWidget()) != nullptr;
+        QSignalSpy moved(qApp, &QApplication::focusChanged);
+        QTest::keyClick(before, Qt::Key_Tab);
+        // A web view hands the focus on only once its page has had the key; other controls at once.
+        if (moved.isEmpty() && !(inWebView && moved.wait(Patience)))
+            break;
+        visited << nameInTable(QApplication::focusWidget());
+    }
+    QCOMPARE(visited, (QStringList{"Text1", "WebBrowser2", "Text2", "WebBrowser1", "XPButton1", "XPButton2",
+                                   "Text1"}));
+}
+
+void TestForm1::texts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("caption") << "Form1" << u8"Norvo下载助手 迷你版3.1 by Talvenor";
+    QTest::newRow("input hint") << "Text1" << InputHint;
+    QTest::newRow("lookup button") << "XPButton1" << u8"给我下载地址~";
+    QTest::newRow("blog button") << "XPButton2" << u8"作者博客";
+    QTest::newRow("version frame") << "Frame1" << u8"最新版本";
+    QTest::newRow("disclaimer frame") << "Frame2" << u8"免责声明";
+    QTest::newRow("disclaimer")
+        << "Label2"
+        << u8"此工具仅限临时使用 任何个人和组织不得长期使用 以免影响Norvo网盘的正常运行 "
+           u8"请遵循Norvo网盘使用协议 此工具引起的任何问题作者概不负责";
+    QTest::newRow("signature") << "Label1"
+                               << QStringLiteral("Hushwell http://%1 最后更新于10/09/26").arg(host(m_port));
+    QTest::newRow("hidden box") << "Text3"
+                                << "Text3";
+}
+
+void TestForm1::texts()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    const QWidget* widget = name == u"Form1" ? m_pristine.get() : m_pristine->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(textOf(widget), text);
+}
+
+void TestForm1::fonts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("family");
+    for (const char* name : {"Text1", "Text2", "Frame1", "Frame2", "Label2", "Label1"})
+        QTest::newRow(name) << name << u8"微软雅黑";
+    QTest::newRow("Text3") << "Text3" << u8"宋体";
+}
+
+void TestForm1::fonts()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, family);
+    const QFont font = m_window->findChild<QWidget*>(name)->font();
+    QCOMPARE(font.family(), family);
+    QCOMPARE(font.pointSize(), 9);
+    QCOMPARE(font.weight(), QFont::Normal);
+    QVERIFY(!font.italic());
+    QVERIFY(!font.underline());
+}
+
+void TestForm1::resultBox()
+{
+    auto* text2 = control<QPlainTextEdit>("Text2");
+    QVERIFY(text2);
+    QCOMPARE(text2->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(text2->verticalScrollBar()->isVisible());
+    QCOMPARE(text2->frameShape(), QFrame::NoFrame);
+    QVERIFY(control<QLabel>("Label2")->wordWrap());
+
+    text2->setPlainText(QStringLiteral("first"));
+    text2->moveCursor(QTextCursor::End);
+    QTest::keyClick(text2, Qt::Key_Return);
+    QTest::keyClicks(text2, QStringLiteral("typed"));
+    QCOMPARE(text2->toPlainText(), QStringLiteral("first\ntyped"));
+
+    text2->clear();
+    const QColor menu = QColor::fromRgb(platform::toQRgb(platform::GetSysColor(platform::COLOR_MENU)));
+    QCOMPARE(pixelAt(text2->viewport(), {text2->viewport()->width() - 3, text2->viewport()->height() - 3}),
+             menu);
+}
+
+void TestForm1::backgrounds()
+{
+    // Points of the window and of the frames that no control or frame line covers.
+    const QColor white(Qt::white);
+    QCOMPARE(pixelAt(m_window.get(), {2, 2}), white);
+    QCOMPARE(pixelAt(m_window.get(), {438, 300}), white);
+    QCOMPARE(pixelAt(m_window.get(), {2, 603}), white);
+    for (const char* frame : {"Frame1", "Frame2"}) {
+        QWidget* widget = control(frame);
+        QCOMPARE(pixelAt(widget, {widget->width() - 3, 1}), white);
+    }
+}
+
+void TestForm1::clickOnText1EmptiesIt_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("the input hint") << InputHint << QString();
+    QTest::newRow("a half-typed link") << QString() << "http://127.0.";
+    QTest::newRow("a pasted link") << shareLink(m_port, "nvdemo1") << QString();
+}
+
+void TestForm1::clickOnText1EmptiesIt()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    auto* text1 = control<QLineEdit>("Text1");
+    text1->setText(before);
+    text1->setFocus();
+    QTest::keyClicks(text1, typed);
+    QCOMPARE(text1->text(), before + typed);
+
+    QTest::mouseClick(text1, Qt::LeftButton, {}, QPoint(text1->width() / 2, text1->height() / 2));
+
+    QCOMPARE(text1->text(), QString());
+}
+
+void TestForm1::homePageOpensOnceForEachClick_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("signature") << "Label1";
+    QTest::newRow("blog button") << "XPButton2";
+}
+
+void TestForm1::homePageOpensOnceForEachClick()
+{
+    QFETCH(QString, name);
+    const StubOpener opener;
+    QVERIFY(opener.ready());
+    const PathGuard path(opener.directory() + ':' + qgetenv("PATH"));
+    QWidget* widget = m_window->findChild<QWidget*>(name);
+    const QString call = QStringLiteral("1 [http://%1]").arg(host(m_port));
+
+    QStringList expected;
+    for (int click = 0; click < 3; ++click) {
+        QTest::mouseClick(widget, Qt::LeftButton);
+        expected << call;
+        QTRY_COMPARE_WITH_TIMEOUT(opener.calls(), expected, Patience);
+    }
+}
+
+void TestForm1::noOpenerChangesNothing()
+{
+    const QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    {
+        const PathGuard path(QFile::encodeName(empty.path()));
+        const QStringList names{"Text1", "Text2", "Text3", "Label1", "XPButton2"};
+        const auto contents = [&] {
+            QStringList texts{m_window->windowTitle()};
+            for (const QString& name : names)
+                texts << (name == u"Text2" ? control<QPlainTextEdit>("Text2")->toPlainText()
+                                           : textOf(m_window->findChild<QWidget*>(name)));
+            return texts;
+        };
+        control<QLineEdit>("Text1")->setText(QStringLiteral("kept"));
+        const QStringList before = contents();
+        QTest::mouseClick(control("Label1"), Qt::LeftButton);
+        QTest::mouseClick(control("XPButton2"), Qt::LeftButton);
+        QCOMPARE(contents(), before);
+        QVERIFY(m_window->isVisible());
+    }
+    const auto text = lookUp(shareLink(m_port, DemoService::files().front().pickCode), Trigger::Click);
+    QVERIFY(text);
+    QCOMPARE(*text, expectedLines(DemoService::files().front()));
+}
+
+void TestForm1::lookup_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<Trigger>("trigger");
+    QTest::addColumn<QString>("pickCode");
+    QTest::addColumn<QString>("text");
+    for (const DemoFile& file : DemoService::files()) {
+        QTest::addRow("%s, clicked", qPrintable(file.pickCode))
+            << shareLink(m_port, file.pickCode) << Trigger::Click << file.pickCode << expectedLines(file);
+        QTest::addRow("%s, Enter", qPrintable(file.pickCode))
+            << shareLink(m_port, file.pickCode) << Trigger::Enter << file.pickCode << expectedLines(file);
+    }
+    QTest::newRow("unknown code") << shareLink(m_port, "nosuchcode") << Trigger::Click << "nosuchcode"
+                                  << InvalidCode;
+    QTest::newRow("the input hint, never cleared") << InputHint << Trigger::Enter << InputHint << InvalidCode;
+}
+
+void TestForm1::lookup()
+{
+    QFETCH(QString, link);
+    QFETCH(Trigger, trigger);
+    QFETCH(QString, pickCode);
+    QFETCH(QString, text);
+    const std::optional<QString> shown = lookUp(link, trigger);
+    QVERIFY2(shown, "no reply");
+    QCOMPARE(*shown, text);
+    QCOMPARE(control<QLineEdit>("Text3")->text(), pickCode);
+    QCOMPARE(control<QLineEdit>("Text1")->text(), link);
+    QVERIFY(control("Text3")->isHidden());
+}
+
+void TestForm1::stoppedServiceGivesTheInvalidMessage()
+{
+    const DemoFile& file = DemoService::files().front();
+    m_service.reset();
+    const auto whileStopped = lookUp(shareLink(m_port, file.pickCode), Trigger::Click);
+    QVERIFY2(whileStopped, "no document");
+    QCOMPARE(*whileStopped, InvalidCode);
+
+    m_service = std::make_unique<DemoService>(Checksum);
+    QCOMPARE(m_service->listen(m_port), m_port);
+    const auto restarted = lookUp(shareLink(m_port, file.pickCode), Trigger::Click);
+    QVERIFY2(restarted, "no document");
+    QCOMPARE(*restarted, expectedLines(file));
+}
+
+int main(int argc, char** argv)
+{
+    platform::prepareWebEngine();
+    QApplication application(argc, argv);
+    TestForm1 test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_form1.moc"
