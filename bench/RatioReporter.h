@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <map>
 #include <ostream>
 #include <string>
@@ -13,7 +15,8 @@
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter(std::string ours, std::string theirs)
-        : m_ours(std::move(ours))
+        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) // colours only on a terminal
+        , m_ours(std::move(ours))
         , m_theirs(std::move(theirs))
     {
     }
