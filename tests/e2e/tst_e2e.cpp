@@ -1,0 +1,583 @@
+// The real norvohelper-mini on an Xvfb display of its own, against the demo service on 127.0.0.1,
+// driven with real X input (xdotool), read through the X clipboard (xclip) and screenshots
+// (ImageMagick's import).
+#include "tools/demo-service/DemoService.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <signal.h>
+#include <sys/prctl.h>
+
+namespace {
+
+// Generous: the first start of WebEngine can take several seconds on a loaded machine.
+constexpr int StartTimeout = 60000;
+constexpr int ReplyTimeout = 30000;
+constexpr int LookTimeout = 10000;
+constexpr int ToolTimeout = 10000;
+constexpr int StopTimeout = 5000;
+
+// Window coordinates of the form's controls.
+const QPoint Text1Point(100, 20);
+const QPoint Text2Point(200, 300);
+const QPoint ButtonPoint(72, 68); // XPButton1, on its caption
+const QPoint AwayPoint(300, 560); // over no button
+const QPoint ButtonOrigin(8, 40);
+constexpr int W = 129;
+constexpr int H = 57;
+
+const QString InvalidCode = QStringLiteral("无效的提取码或地址不正确");
+
+struct Rgb {
+    int r, g, b;
+};
+
+QString name(Rgb colour)
+{
+    return QStringLiteral("rgb(%1,%2,%3)").arg(colour.r).arg(colour.g).arg(colour.b);
+}
+
+const Rgb GradientTop{252, 252, 251};
+const Rgb GradientBottom{240, 240, 234};
+const Rgb Border{0, 60, 116};
+
+// Lines B1..B4: the probe in the middle of each, and its colour in the hot and the focused look.
+struct BevelLine {
+    const char* line;
+    QPoint probe;
+    Rgb hot;
+    Rgb focused;
+};
+const BevelLine Bevel[] = {
+    {"B1 top", {64, 1}, {255, 240, 207}, {206, 231, 255}},
+    {"B2 left", {1, 29}, {250, 195, 88}, {156, 187, 234}},
+    {"B3 bottom", {64, H - 3}, {229, 151, 0}, {105, 130, 238}},
+    {"B4 right", {W - 3, 29}, {252, 202, 105}, {156, 187, 235}},
+};
+
+// Children die with this process even when it is killed before its guards run.
+void dieWithParent()
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+}
+
+bool alive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype end = text.lastIndexOf(')');
+    return end >= 0 && end + 2 < text.size() && text[end + 2] != 'Z' && text[end + 2] != 'X';
+}
+
+QList<qint64> descendants(qint64 pid)
+{
+    QList<qint64> found;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + QStringLiteral("/children")));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& child : children.readAll().split(' ')) {
+            bool ok = false;
+            const qint64 id = child.trimmed().toLongLong(&ok);
+            if (ok) {
+                found += id;
+                found += descendants(id);
+            }
+        }
+    }
+    return found;
+}
+
+// A process this test started, ended by its id when the guard goes, with whatever it started.
+class Child {
+public:
+    // `setUp` routes the channels before the start.
+    Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+          const std::function<void(QProcess&)>& setUp = {})
+    {
+        m_process.setProgram(program);
+        m_process.setArguments(arguments);
+        m_process.setProcessEnvironment(environment);
+        m_process.setChildProcessModifier(dieWithParent);
+        if (setUp)
+            setUp(m_process);
+        m_process.start();
+    }
+    ~Child() { stop(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    QProcess& process() { return m_process; }
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+
+    // Its descendants are looked up just before it ends: WebEngine starts its helpers late.
+    void stop()
+    {
+        if (!running())
+            return;
+        const QList<qint64> family = descendants(m_process.processId());
+        m_process.terminate();
+        if (!m_process.waitForFinished(StopTimeout)) {
+            m_process.kill();
+            m_process.waitForFinished(StopTimeout);
+        }
+        QElapsedTimer waited;
+        waited.start();
+        for (const qint64 pid : family) {
+            while (alive(pid) && waited.elapsed() < StopTimeout)
+                QTest::qSleep(20);
+            if (alive(pid))
+                ::kill(static_cast<pid_t>(pid), SIGKILL);
+        }
+    }
+
+private:
+    QProcess m_process;
+};
+
+// The first line a child prints, or an empty string when none comes in time.
+QString firstLine(QProcess& process, int timeout)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!process.canReadLine() && waited.elapsed() < timeout && process.state() != QProcess::NotRunning)
+        process.waitForReadyRead(100);
+    return process.canReadLine() ? QString::fromUtf8(process.readLine()).trimmed() : QString();
+}
+
+// The end of a child's log, for a failure message: the scratch directory goes with the test.
+QString logTail(const QString& path)
+{
+    QFile log(path);
+    if (!log.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(log.readAll().right(2000));
+}
+
+struct Output {
+    bool ok = false;
+    QByteArray out;
+    QString error;
+};
+
+QString expectedLines(const QString& pickCode)
+{
+    const auto& files = DemoService::files();
+    const auto file = std::find_if(files.cbegin(), files.cend(),
+                                   [&](const DemoFile& known) { return known.pickCode == pickCode; });
+    if (file == files.cend())
+        return InvalidCode;
+    QStringList lines{QString()};
+    for (const QString& url : file->downloadUrls)
+        lines << QStringLiteral("真实下载地址:") << url;
+    return lines.join(QLatin1Char('\n'));
+}
+
+enum class Press { Click, EnterOnFocus };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Press)
+
+class tst_e2e : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void normalLook();
+    void hotLook();
+    void lookup_data();
+    void lookup();
+    void cleanupTestCase();
+
+private:
+    Output run(const QString& program, const QStringList& arguments, const QByteArray& input = {},
+               int timeout = ToolTimeout) const;
+    bool xdotool(const QStringList& arguments) const { return run(QStringLiteral("xdotool"), arguments).ok; }
+    bool moveTo(QPoint point) const;
+    bool clickAt(QPoint point) const;
+    void offerClipboard(const QString& text);
+    bool clipboardOffers(const QString& text) const;
+    QString clipboard() const;
+    QString copiedText(std::optional<QPoint> clickFirst) const;
+    QImage screenshot() const;
+    Rgb buttonPixel(const QImage& shot, QPoint at) const;
+    bool waitForLook(const std::function<bool(const QImage&)>& look, QImage& shot) const;
+
+    QTemporaryDir m_scratch;
+    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
+    quint16 m_port = 0;
+    QString m_display;
+    QString m_window;
+    QPoint m_windowOrigin;
+    // Declared in starting order: the guards end them in reverse.
+    std::unique_ptr<Child> m_service;
+    std::unique_ptr<Child> m_xvfb;
+    std::unique_ptr<Child> m_program;
+    std::unique_ptr<Child> m_clipboardOwner;
+};
+
+Output tst_e2e::run(const QString& program, const QStringList& arguments, const QByteArray& input,
+                    int timeout) const
+{
+    Child child(program, arguments, m_environment);
+    QProcess& process = child.process();
+    Output output;
+    if (!process.waitForStarted(timeout)) {
+        output.error = program + QStringLiteral(" did not start: ") + process.errorString();
+        return output;
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(timeout)) {
+        output.error = program + QStringLiteral(" did not finish: ") + arguments.join(QLatin1Char(' '));
+        return output;
+    }
+    output.out = process.readAllStandardOutput();
+    output.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (!output.ok)
+        output.error =
+            program + QStringLiteral(" failed: ") + QString::fromUtf8(process.readAllStandardError());
+    return output;
+}
+
+bool tst_e2e::moveTo(QPoint point) const
+{
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_window,
+                    QString::number(point.x()), QString::number(point.y())});
+}
+
+bool tst_e2e::clickAt(QPoint point) const
+{
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_window,
+                    QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
+                    QStringLiteral("1")});
+}
+
+// xclip stays in the foreground as the clipboard's owner until another client takes it.
+void tst_e2e::offerClipboard(const QString& text)
+{
+    m_clipboardOwner =
+        std::make_unique<Child>(QStringLiteral("xclip"),
+                                QStringList{QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                                            QStringLiteral("clipboard"), QStringLiteral("-i")},
+                                m_environment, [](QProcess& process) {
+                                    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                                    process.setStandardOutputFile(QProcess::nullDevice());
+                                });
+    m_clipboardOwner->process().waitForStarted(ToolTimeout);
+    m_clipboardOwner->process().write(text.toUtf8());
+    m_clipboardOwner->process().closeWriteChannel();
+}
+
+// xclip owns the clipboard only once it has read its input.
+bool tst_e2e::clipboardOffers(const QString& text) const
+{
+    return QTest::qWaitFor([&] { return clipboard() == text; }, ToolTimeout);
+}
+
+QString tst_e2e::clipboard() const
+{
+    const Output output = run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                                        QStringLiteral("clipboard")});
+    return output.ok ? QString::fromUtf8(output.out) : QString();
+}
+
+// The text of the focused box (or of the one clicked first), through Ctrl+A, Ctrl+C.
+QString tst_e2e::copiedText(std::optional<QPoint> clickFirst) const
+{
+    if (clickFirst && !clickAt(*clickFirst))
+        return QString();
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+    QTest::qWait(100);
+    return clipboard();
+}
+
+QImage tst_e2e::screenshot() const
+{
+    const Output output = run(QStringLiteral("import"),
+                              {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    return output.ok ? QImage::fromData(output.out, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+Rgb tst_e2e::buttonPixel(const QImage& shot, QPoint at) const
+{
+    const QPoint screen = m_windowOrigin + ButtonOrigin + at;
+    if (!shot.valid(screen))
+        return {-1, -1, -1};
+    const QRgb pixel = shot.pixel(screen);
+    return {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+}
+
+// The hover timer ticks every 50 ms; a look is waited for, never timed.
+bool tst_e2e::waitForLook(const std::function<bool(const QImage&)>& look, QImage& shot) const
+{
+    return QTest::qWaitFor(
+        [&] {
+            QTest::qWait(300);
+            shot = screenshot();
+            return !shot.isNull() && look(shot);
+        },
+        LookTimeout);
+}
+
+void tst_e2e::initTestCase()
+{
+    for (const char* tool : {"Xvfb", "xdotool", "xclip", "import"})
+        QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
+                 qPrintable(QStringLiteral("%1 is not installed (tools/bootstrap installs it)").arg(tool)));
+    QVERIFY(m_scratch.isValid());
+
+    // Requests go straight to 127.0.0.1, never through a proxy.
+    for (const char* proxy :
+         {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+        m_environment.remove(QLatin1String(proxy));
+    m_environment.insert(QStringLiteral("no_proxy"), QStringLiteral("127.0.0.1"));
+    m_environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    m_environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    // WebEngine's profile, caches and runtime files stay in this run's own directory.
+    const QDir scratch(m_scratch.path());
+    for (const char* dir : {"home", "config", "cache", "data", "runtime"})
+        QVERIFY(scratch.mkpath(QLatin1String(dir)));
+    QVERIFY(QFile::setPermissions(scratch.filePath(QStringLiteral("runtime")),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    m_environment.insert(QStringLiteral("HOME"), scratch.filePath(QStringLiteral("home")));
+    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("config")));
+    m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), scratch.filePath(QStringLiteral("cache")));
+    m_environment.insert(QStringLiteral("XDG_DATA_HOME"), scratch.filePath(QStringLiteral("data")));
+    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch.filePath(QStringLiteral("runtime")));
+
+    // Long-running children write their logs to files, so no unread pipe ever fills and stalls them.
+    const QString xvfbLog = scratch.filePath(QStringLiteral("xvfb.log"));
+    const QString programLog = scratch.filePath(QStringLiteral("program.log"));
+    m_service = std::make_unique<Child>(
+        QStringLiteral(DEMO_SERVICE_PROGRAM), QStringList(), m_environment, [&](QProcess& process) {
+            process.setStandardErrorFile(scratch.filePath(QStringLiteral("demo-service.log")));
+        });
+    const QString port = firstLine(m_service->process(), StartTimeout);
+    m_port = static_cast<quint16>(port.toUInt());
+    QVERIFY2(m_port != 0, qPrintable(QStringLiteral("demo-service printed no port: ") + port));
+
+    // Xvfb picks a free display and writes its number to standard output.
+    m_xvfb = std::make_unique<Child>(
+        QStringLiteral("Xvfb"),
+        QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                    QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp")},
+        m_environment, [&](QProcess& process) { process.setStandardErrorFile(xvfbLog); });
+    const QString display = firstLine(m_xvfb->process(), StartTimeout);
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+$")).match(display).hasMatch(),
+             qPrintable(QStringLiteral("Xvfb gave no display: ") + logTail(xvfbLog)));
+    m_display = display;
+    m_environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
+
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(m_port);
+    QProcessEnvironment programEnvironment = m_environment;
+    programEnvironment.insert(QStringLiteral("NORVO_AUTHOR_HOST"), host);
+    programEnvironment.insert(QStringLiteral("NORVO_SERVICE_HOST"), host);
+    m_program = std::make_unique<Child>(QStringLiteral(NORVO_PROGRAM), QStringList(), programEnvironment,
+                                        [&](QProcess& process) {
+                                            process.setProcessChannelMode(QProcess::MergedChannels);
+                                            process.setStandardOutputFile(programLog);
+                                        });
+    QVERIFY2(m_program->process().waitForStarted(StartTimeout),
+             qPrintable(m_program->process().errorString()));
+
+    // A search can fail with BadWindow when a window it looks at goes away meanwhile: try again,
+    // in short rounds, so that a program that ended is noticed.
+    Output found;
+    QElapsedTimer searching;
+    searching.start();
+    do {
+        found = run(QStringLiteral("xdotool"),
+                    {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--name"), QStringLiteral("Norvo下载助手")},
+                    {}, 5000);
+        QTest::qWait(10);
+    } while (!found.ok && m_program->running() && searching.elapsed() < StartTimeout);
+    QVERIFY2(found.ok, qPrintable(found.error + QStringLiteral("\n") + logTail(programLog)));
+    m_window = QString::fromUtf8(found.out).section(QLatin1Char('\n'), 0, 0).trimmed();
+    QVERIFY(!m_window.isEmpty());
+    QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_window}));
+
+    const Output geometry = run(QStringLiteral("xdotool"),
+                                {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_window});
+    QVERIFY2(geometry.ok, qPrintable(geometry.error));
+    const QString shell = QString::fromUtf8(geometry.out);
+    const auto value = [&shell](const char* key) {
+        return QRegularExpression(QStringLiteral("^%1=(\\d+)$").arg(QLatin1String(key)),
+                                  QRegularExpression::MultilineOption)
+            .match(shell)
+            .captured(1);
+    };
+    m_windowOrigin = QPoint(value("X").toInt(), value("Y").toInt());
+    QCOMPARE(value("WIDTH"), QStringLiteral("442"));
+    QCOMPARE(value("HEIGHT"), QStringLiteral("606"));
+}
+
+// Focus in Text1, pointer elsewhere: the gradient and the border, no bevel.
+void tst_e2e::normalLook()
+{
+    QVERIFY(moveTo(AwayPoint));
+    QImage shot;
+    QVERIFY2(waitForLook(
+                 [&](const QImage& image) {
+                     return name(buttonPixel(image, Bevel[0].probe)) != name(Bevel[0].hot);
+                 },
+                 shot),
+             "XPButton1 stays hot with the pointer away");
+
+    // The top row's only pixel outside the border, right of its rounded corner.
+    QCOMPARE(name(buttonPixel(shot, {W - 2, 0})), name(GradientTop));
+    for (const QPoint border : {QPoint(64, 0), QPoint(0, 29), QPoint(W - 2, 29), QPoint(64, H - 2)})
+        QCOMPARE(name(buttonPixel(shot, border)), name(Border));
+    // Without a bevel each probe shows the gradient of its row, between the top and bottom colours.
+    for (const BevelLine& line : Bevel) {
+        const Rgb seen = buttonPixel(shot, line.probe);
+        const bool inGradient = seen.r <= GradientTop.r && seen.r >= GradientBottom.r &&
+                                seen.g <= GradientTop.g && seen.g >= GradientBottom.g &&
+                                seen.b <= GradientTop.b && seen.b >= GradientBottom.b;
+        QVERIFY2(inGradient,
+                 qPrintable(QStringLiteral("%1 shows %2").arg(QLatin1String(line.line), name(seen))));
+    }
+    // B2 and B4 share a row, B1 is above it and B3 below: the gradient runs top to bottom.
+    const Rgb top = buttonPixel(shot, Bevel[0].probe);
+    const Rgb middle = buttonPixel(shot, Bevel[1].probe);
+    const Rgb bottom = buttonPixel(shot, Bevel[2].probe);
+    QCOMPARE(name(buttonPixel(shot, Bevel[3].probe)), name(middle));
+    QVERIFY2(top.b > middle.b && middle.b > bottom.b,
+             qPrintable(QStringLiteral("rows 1, 29, %1: %2 %3 %4")
+                            .arg(H - 3)
+                            .arg(name(top), name(middle), name(bottom))));
+}
+
+// The pointer resting on the button lights the hot bevel; moving away puts it out.
+void tst_e2e::hotLook()
+{
+    QVERIFY(moveTo(ButtonPoint));
+    QImage shot;
+    const bool hot = waitForLook(
+        [&](const QImage& image) { return name(buttonPixel(image, Bevel[0].probe)) == name(Bevel[0].hot); },
+        shot);
+    QVERIFY2(hot, qPrintable(QStringLiteral("B1 shows %1 with the pointer on the button")
+                                 .arg(name(buttonPixel(shot, Bevel[0].probe)))));
+    for (const BevelLine& line : Bevel)
+        QVERIFY2(name(buttonPixel(shot, line.probe)) == name(line.hot),
+                 qPrintable(QStringLiteral("hot %1 shows %2, not %3")
+                                .arg(QLatin1String(line.line), name(buttonPixel(shot, line.probe)),
+                                     name(line.hot))));
+    QCOMPARE(name(buttonPixel(shot, {64, 0})), name(Border));
+    QCOMPARE(name(buttonPixel(shot, {W - 2, 0})), name(GradientTop));
+
+    QVERIFY(moveTo(AwayPoint));
+    const bool cold = waitForLook(
+        [&](const QImage& image) {
+            return std::none_of(std::begin(Bevel), std::end(Bevel), [&](const BevelLine& line) {
+                return name(buttonPixel(image, line.probe)) == name(line.hot);
+            });
+        },
+        shot);
+    QVERIFY2(cold, "XPButton1 stays hot after the pointer left");
+    QCOMPARE(name(buttonPixel(shot, {64, 0})), name(Border));
+}
+
+void tst_e2e::lookup_data()
+{
+    QTest::addColumn<Press>("press");
+    QTest::addColumn<QString>("pickCode");
+
+    // Each row's result differs from the one before, so a stale Text2 never passes.
+    QTest::newRow("click, two addresses") << Press::Click << QStringLiteral("nvdemo1");
+    QTest::newRow("Enter on the focused button") << Press::EnterOnFocus << QStringLiteral("nvdemo2");
+    QTest::newRow("click, unknown code") << Press::Click << QStringLiteral("nosuchcode");
+}
+
+// Paste the share link into Text1, press XPButton1, read Text2.
+void tst_e2e::lookup()
+{
+    QFETCH(Press, press);
+    QFETCH(QString, pickCode);
+    const QString link = QStringLiteral("http://127.0.0.1:%1/file/%2").arg(m_port).arg(pickCode);
+    const QString expected = expectedLines(pickCode);
+
+    offerClipboard(link);
+    QVERIFY2(clipboardOffers(link), "xclip does not offer the link");
+    QVERIFY(clickAt(Text1Point)); // a click empties it
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+v")}));
+    // Once the program took the clipboard over from xclip, what it copied is Text1's text.
+    QString text1;
+    const bool pasted = QTest::qWaitFor(
+        [&] {
+            text1 = copiedText(std::nullopt);
+            return !m_clipboardOwner->running() && text1 == link;
+        },
+        ReplyTimeout);
+    QVERIFY2(pasted, qPrintable(QStringLiteral("Text1 holds \"%1\"").arg(text1)));
+
+    if (press == Press::Click) {
+        QVERIFY(clickAt(ButtonPoint));
+    } else {
+        // Pressed inside and let go outside: the button takes the focus and is not clicked.
+        QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_window,
+                         QString::number(ButtonPoint.x()), QString::number(ButtonPoint.y()),
+                         QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                         QStringLiteral("--window"), m_window, QString::number(AwayPoint.x()),
+                         QString::number(AwayPoint.y()), QStringLiteral("mouseup"), QStringLiteral("1")}));
+        QImage shot;
+        const bool focused = waitForLook(
+            [&](const QImage& image) {
+                return std::all_of(std::begin(Bevel), std::end(Bevel), [&](const BevelLine& line) {
+                    return name(buttonPixel(image, line.probe)) == name(line.focused);
+                });
+            },
+            shot);
+        QVERIFY2(focused, qPrintable(QStringLiteral("no focused bevel: B1 shows %1, B3 %2")
+                                         .arg(name(buttonPixel(shot, Bevel[0].probe)),
+                                              name(buttonPixel(shot, Bevel[2].probe)))));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    }
+
+    QString text2;
+    const bool arrived = QTest::qWaitFor(
+        [&] {
+            text2 = copiedText(Text2Point);
+            return text2 == expected;
+        },
+        ReplyTimeout);
+    QVERIFY2(arrived, qPrintable(QStringLiteral("Text2 holds \"%1\", not \"%2\"").arg(text2, expected)));
+}
+
+void tst_e2e::cleanupTestCase()
+{
+    const bool programRan = !m_program || m_program->running();
+    m_clipboardOwner.reset();
+    m_program.reset();
+    m_xvfb.reset();
+    m_service.reset();
+    QVERIFY2(programRan, "norvohelper-mini ended on its own");
+    if (!m_display.isEmpty()) {
+        QVERIFY2(!QFile::exists(QStringLiteral("/tmp/.X11-unix/X") + m_display),
+                 "Xvfb left its socket behind");
+        QVERIFY2(!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(m_display)),
+                 "Xvfb left its lock behind");
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_e2e)
+#include "tst_e2e.moc"
