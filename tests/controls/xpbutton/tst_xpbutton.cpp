@@ -3,6 +3,7 @@
 #include "controls/xpbutton/Layout.h"
 #include "controls/xpbutton/XPButton.h"
 #include "platform/gdi/Pixels.h"
+#include "platform/gdi/Rounding.h"
 #include "platform/host/Fonts.h"
 
 #include <QCursor>
@@ -88,6 +89,16 @@ std::vector<Colour> inkInside(const XPButton& button)
             if (pixel(button, x, y) != pixel(button, w - 1, y))
                 ink.push_back(pixel(button, x, y));
     return ink;
+}
+
+QRect inkBounds(const XPButton& button)
+{
+    QRect bounds;
+    for (int y = 5; y < button.height() - 5; ++y)
+        for (int x = 5; x < button.width() - 5; ++x)
+            if (pixel(button, x, y) != pixel(button, button.width() - 1, y))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
 }
 
 int blackPixels(const XPButton& button, QRect area)
@@ -178,6 +189,8 @@ private slots:
     void disabledIconIsTheGreyedMask();
     void iconNeedsBothPictures();
     void captionPosition();
+    void captionOnTheSurface_data();
+    void captionOnTheSurface();
     void captionOutsideTheAlignmentsPrintsNothing();
     void focusDots_data();
     void focusDots();
@@ -683,6 +696,39 @@ void TestXPButton::captionPosition()
     QCOMPARE(xpbutton::captionPosition(1215, 495, 600, 240, 1)->x, 515);
     QVERIFY(!xpbutton::captionPosition(1215, 495, 600, 240, 3));
     QVERIFY(!xpbutton::captionPosition(1215, 495, 600, 240, -1));
+}
+
+void TestXPButton::captionOnTheSurface_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("left") << 0;
+    QTest::newRow("right") << 1;
+    QTest::newRow("centre") << 2;
+}
+
+// The printed marks lie in the text's box at the place the layout gives for the measured text.
+void TestXPButton::captionOnTheSurface()
+{
+    QFETCH(int, alignment);
+    const QString caption = QStringLiteral("XPButton1");
+    XPButton& button = makeButton(QSize(81, 33)); // 1215 x 495 twips
+    button.clearFocus();
+    button.setCaption(caption);
+    button.setCaptionAlignment(alignment);
+
+    platform::Surface measure;
+    measure.setFont(button.FontType().toQFont());
+    measure.setScaleMode(platform::Surface::Scale::Twips);
+    const double Tw = measure.TextWidth(caption);
+    const double Th = measure.TextHeight(caption);
+    const auto at = xpbutton::captionPosition(1215, 495, Tw, Th, alignment);
+    QVERIFY(at.has_value());
+    const QRect box(platform::roundHalfEven(at->x / 15.0), platform::roundHalfEven(at->y / 15.0),
+                    int(Tw / 15), int(Th / 15));
+    const QRect ink = inkBounds(button);
+    QVERIFY(!ink.isEmpty());
+    QVERIFY(box.contains(ink));
+    QVERIFY(ink.left() - box.left() <= 2);
 }
 
 void TestXPButton::captionOutsideTheAlignmentsPrintsNothing()
