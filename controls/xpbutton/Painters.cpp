@@ -26,34 +26,26 @@ void blit(platform::HDC destination, platform::POINT at, platform::PictureBox& s
 
 } // namespace
 
-// The icon through its mask (AND, then OR); disabled, the mask greyed in imgDis instead, which
-// the two passes leave as an exact copy. Every step is guarded.
+// The icon through its mask: AND, then OR. Disabled, the mask greyed in imgDis goes through both
+// passes, which leave an exact copy of it. Every step is guarded.
 void XPButton::PaintIcon()
 {
     if (!imgMask.Picture().Handle() || !imgIcon.Picture().Handle())
         return;
-    if (m_Enabled) {
-        std::optional<platform::POINT> at;
-        guarded([&] {
-            at = xpbutton::iconPosition(W(), H(), imgIcon.ScaleWidth(), imgIcon.ScaleHeight(),
-                                        m_IconAlignment);
-        });
-        if (!at)
-            return;
-        guarded([&] { blit(surface().hDC(), *at, imgMask, platform::SRCAND); });
-        guarded([&] { blit(surface().hDC(), *at, imgIcon, platform::SRCPAINT); });
-        return;
+    if (!m_Enabled) {
+        guarded([this] { imgDis.setPicture(imgMask.Picture()); });
+        guarded([this] { ReplaceColor(imgDis, Replaced, DisabledIconGrey); });
     }
-    guarded([this] { imgDis.setPicture(imgMask.Picture()); });
-    guarded([this] { ReplaceColor(imgDis, Replaced, DisabledIconGrey); });
+    platform::PictureBox& andPass = m_Enabled ? imgMask : imgDis;
+    platform::PictureBox& orPass = m_Enabled ? imgIcon : imgDis;
     std::optional<platform::POINT> at;
     guarded([&] {
-        at = xpbutton::iconPosition(W(), H(), imgDis.ScaleWidth(), imgIcon.ScaleHeight(), m_IconAlignment);
+        at = xpbutton::iconPosition(W(), H(), orPass.ScaleWidth(), imgIcon.ScaleHeight(), m_IconAlignment);
     });
     if (!at)
         return;
-    guarded([&] { blit(surface().hDC(), *at, imgDis, platform::SRCAND); });
-    guarded([&] { blit(surface().hDC(), *at, imgDis, platform::SRCPAINT); });
+    guarded([&] { blit(surface().hDC(), *at, andPass, platform::SRCAND); });
+    guarded([&] { blit(surface().hDC(), *at, orPass, platform::SRCPAINT); });
 }
 
 // Printed in twips; the scale goes back to pixels on every way out.
