@@ -2,7 +2,9 @@
 
 #include "app/Lookup.h"
 #include "controls/xpbutton/XPButton.h"
+#include "platform/gdi/Rounding.h"
 #include "platform/shell/Shell.h"
+#include "platform/surface/Surface.h"
 #include "platform/user/User.h"
 #include "platform/web/WebBrowser.h"
 
@@ -26,11 +28,15 @@ const QString Disclaimer =
 // The platform's web browser, its path written with doubled separators as the window has it.
 const QString BrowserProgram = QStringLiteral("C:\\\\Program Files\\\\Internet Explorer\\\\IEXPLORE.exe");
 
-constexpr int TwipsPerPixel = 15;
+// The window is laid out in twips.
+int pixels(int twips)
+{
+    return platform::roundHalfEven(twips / platform::Surface::TwipsPerPixel);
+}
 
 QRect fromTwips(int left, int top, int width, int height)
 {
-    return {left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel};
+    return {pixels(left), pixels(top), pixels(width), pixels(height)};
 }
 
 // A button as the window's stored description restores it: its caption and its extent.
@@ -43,7 +49,7 @@ XPButton* restoredButton(QWidget* form, const QString& name, const QString& capt
             QJsonObject{{"caption", caption}, {"_ExtentX", twips.width()}, {"_ExtentY", twips.height()}})
             .toJson(QJsonDocument::Compact);
     button->Load(platform::PropertyBag::fromJson(bag));
-    button->move(twips.left() / TwipsPerPixel, twips.top() / TwipsPerPixel);
+    button->move(pixels(twips.left()), pixels(twips.top()));
     return button;
 }
 
@@ -71,7 +77,7 @@ Form1::Form1(app::Settings settings, QWidget* parent)
     , m_settings(std::move(settings))
 {
     setWindowTitle(Caption);
-    resize(6630 / TwipsPerPixel, 9090 / TwipsPerPixel);
+    resize(pixels(6630), pixels(9090));
     setFont(QFont(QStringLiteral("微软雅黑"), 9));
     QPalette background = palette();
     background.setColor(QPalette::Window, Qt::white);

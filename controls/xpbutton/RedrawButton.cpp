@@ -15,6 +15,14 @@ namespace {
 
 constexpr std::int32_t Vertical = 1;
 
+// A step on a gradient filler that could not be made fails like any other step.
+clsGradient& existing(clsGradient* gradient)
+{
+    if (!gradient)
+        throw std::runtime_error("no gradient filler");
+    return *gradient;
+}
+
 } // namespace
 
 // Repaints every layer from scratch, in a fixed order: window region, background, border,
@@ -94,15 +102,9 @@ void XPButton::drawBare()
 void XPButton::drawBase(clsGradient* gradient, platform::Colour start, platform::Colour end,
                         platform::Colour border)
 {
-    guarded([this, gradient] {
-        if (!gradient)
-            throw std::runtime_error("no gradient filler");
-        gradient->DefineRect(0, 0, W(), H());
-    });
+    guarded([this, gradient] { existing(gradient).DefineRect(0, 0, W(), H()); });
     guarded([this, gradient, start, end] {
-        if (!gradient)
-            throw std::runtime_error("no gradient filler");
-        gradient->DrawGradient(surface().hDC(), Vertical, start, end);
+        existing(gradient).DrawGradient(surface().hDC(), Vertical, start, end);
     });
     guarded([this, border] { surface().setForeColor(border); });
     guarded([this] {

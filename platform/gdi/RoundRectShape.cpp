@@ -21,14 +21,6 @@ int cornerCut(int row, int height, double radiusX, double radiusY)
 
 } // namespace
 
-bool RoundRectShape::contains(int x, int y) const
-{
-    const int row = y - top;
-    if (row < 0 || row >= static_cast<int>(rows.size()))
-        return false;
-    return x >= rows[row].left && x < rows[row].right;
-}
-
 // A pixel belongs to the shape when its centre lies inside the rectangle and inside (or on) the
 // corner ellipses, each of which fits a box of ellipseWidth x ellipseHeight pixels in its corner.
 // The cut of a row is measured from the nearer horizontal edge and taken off both ends, so the

@@ -12,8 +12,6 @@ struct RoundRectShape {
         int right;
     };
     std::vector<Span> rows;
-
-    bool contains(int x, int y) const;
 };
 
 RoundRectShape roundRectShape(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
