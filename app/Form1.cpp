@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/Lookup.h"
+#include "app/LookupResult.h"
 #include "controls/xpbutton/XPButton.h"
 #include "platform/gdi/Rounding.h"
 #include "platform/shell/Shell.h"
@@ -112,7 +113,7 @@ void Form1::createControls()
 
     Text1 = placed(new QLineEdit(InputHint, this), "Text1", fromTwips(120, 120, 6375, 375));
 
-    WebBrowser2 = placed(new platform::WebBrowser(platform::WebBrowser::Scripts::On, this), "WebBrowser2",
+    WebBrowser2 = placed(new platform::WebBrowser(platform::WebBrowser::Use::Shown, this), "WebBrowser2",
                          fromTwips(2280, 720, 4095, 615));
 
     Frame1 =
@@ -126,7 +127,7 @@ void Form1::createControls()
     Label2 = placed(new QLabel(Disclaimer, Frame2), "Label2", fromTwips(120, 360, 6135, 615));
     Label2->setWordWrap(true);
 
-    WebBrowser1 = placed(new platform::WebBrowser(platform::WebBrowser::Scripts::Off, this), "WebBrowser1",
+    WebBrowser1 = placed(new platform::WebBrowser(platform::WebBrowser::Use::Read, this), "WebBrowser1",
                          fromTwips(360, 720, 1335, 615));
 
     Label1 = placed(
@@ -169,6 +170,8 @@ void Form1::wireHandlers()
     connect(XPButton2, &XPButton::Click, this, &Form1::OpenHomePage);
     connect(XPButton1, &XPButton::Click, this, &Form1::RequestDownloadAddresses);
     connect(WebBrowser1, &platform::WebBrowser::DocumentComplete, this, &Form1::RewriteReply);
+    m_timeLimit.setSingleShot(true);
+    connect(&m_timeLimit, &QTimer::timeout, this, &Form1::TimeLimitReached);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
@@ -195,14 +198,41 @@ void Form1::OpenHomePage()
 
 void Form1::RequestDownloadAddresses()
 {
+    const bool superseding = m_busy.has_value();
+    endWaiting();
+    Text2->clear();
     Text3->setText(app::PickCodeFromLink(Text1->text(), m_settings.ShareLinkPrefix()));
+    // Stopped at once, the lookup given up ends here, and so does any renderer busy with its reply.
+    if (superseding)
+        WebBrowser1->Stop();
     WebBrowser1->Navigate(app::RequestAddress(m_settings, Text3->text()));
+    startWaiting();
 }
 
-// No document, or one without a body, reads as an empty body text.
+// A load ends the lookup waited for; one given up or timed out has already ended.
 void Form1::RewriteReply()
 {
-    const platform::HtmlDocument document = WebBrowser1->Document();
-    const QString bodyText = document ? document.Body().InnerText() : QString();
-    Text2->setPlainText(app::RewriteReply(bodyText));
+    if (!m_busy)
+        return;
+    endWaiting();
+    Text2->setPlainText(app::ResultOf({WebBrowser1->Outcome(), WebBrowser1->Document()}).text);
+}
+
+void Form1::TimeLimitReached()
+{
+    endWaiting();
+    WebBrowser1->Stop();
+    Text2->setPlainText(app::TimedOut().text);
+}
+
+void Form1::startWaiting()
+{
+    m_busy.emplace();
+    m_timeLimit.start(m_settings.RequestTimeoutMs);
+}
+
+void Form1::endWaiting()
+{
+    m_busy.reset();
+    m_timeLimit.stop();
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "app/BusyPointer.h"
 #include "app/Settings.h"
 
+#include <QTimer>
 #include <QWidget>
+
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -15,7 +19,8 @@ class WebBrowser;
 
 // The program's one window: the share link goes into Text1, XPButton1 asks the service through
 // the hidden WebBrowser1, and the download addresses come out in Text2. Each control's object
-// name is its name.
+// name is its name. While a lookup waits, Text2 is empty, the pointer busy and a time limit runs;
+// a new press gives up the lookup before it.
 class Form1 : public QWidget {
     Q_OBJECT
 
@@ -30,6 +35,10 @@ private:
     void OpenHomePage();
     void RequestDownloadAddresses();
     void RewriteReply();
+    void TimeLimitReached();
+
+    void startWaiting();
+    void endWaiting();
 
     // Text1 and Label1 have no click signal of their own.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,4 +57,8 @@ private:
     platform::WebBrowser* WebBrowser1 = nullptr;
     QLabel* Label1 = nullptr;
     QList<QWidget*> m_tabOrder;
+
+    // While the window waits for a lookup's end.
+    std::optional<BusyPointer> m_busy;
+    QTimer m_timeLimit;
 };

@@ -1,5 +1,7 @@
 #include "app/Lookup.h"
 
+#include "app/Messages.h"
+
 #include <QUrl>
 
 namespace app {
@@ -32,10 +34,15 @@ QString RequestAddress(const Settings& settings, const QString& pickCode)
            settings.ClientChecksum + QStringLiteral("&version=1160");
 }
 
+bool NamesAFile(const QString& bodyText)
+{
+    return bodyText.contains(QLatin1String("FileName"));
+}
+
 QString RewriteReply(const QString& bodyText)
 {
-    if (!bodyText.contains(QLatin1String("FileName")))
-        return QStringLiteral("无效的提取码或地址不正确");
+    if (!NamesAFile(bodyText))
+        return messages::InvalidCode;
     QString text = trimBlanks(bodyText);
     text.remove(u'\\');
     const qsizetype urlKey = text.indexOf(QLatin1String("UrlKey"));

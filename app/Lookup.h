@@ -14,6 +14,9 @@ QString PickCodeFromLink(const QString& link, const QString& shareLinkPrefix);
 // whatever was pasted stays one value and cannot add parameters or change the address.
 QString RequestAddress(const Settings& settings, const QString& pickCode);
 
+// Whether the body text of a reply names a file: only then is it a reply with addresses.
+bool NamesAFile(const QString& bodyText);
+
 // The text of the result box for the body text of a reply: a line "真实下载地址:" before each
 // download address, or the invalid-code message when the reply names no file. A missing document
 // or body is an empty body text.

@@ -9,6 +9,8 @@ namespace app {
 namespace {
 
 constexpr int ChecksumLength = 32;
+// Up to an hour: a limit is there to be reached.
+constexpr int MaxRequestTimeoutMs = 3600000;
 
 bool isUpperHexDigit(QChar c)
 {
@@ -20,12 +22,22 @@ bool isChecksum(const QString& text)
     return text.size() == ChecksumLength && std::all_of(text.cbegin(), text.cend(), isUpperHexDigit);
 }
 
-// A host must stay a host once "http://" is put in front of it: no path, query, user or blank.
+// A host must stay a host once "http://" is put in front of it: no path, query, user or blank, and
+// a port only with a number that can be connected to.
 bool isHost(const QString& text)
 {
     const QUrl url(QStringLiteral("http://") + text, QUrl::StrictMode);
     return url.isValid() && !url.host().isEmpty() && url.path().isEmpty() && !url.hasQuery() &&
-           !url.hasFragment() && url.userInfo().isEmpty();
+           !url.hasFragment() && url.userInfo().isEmpty() && url.port() != 0 && !text.endsWith(u':');
+}
+
+std::optional<int> timeoutFrom(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 1 || value > MaxRequestTimeoutMs || text != QString::number(value))
+        return std::nullopt;
+    return value;
 }
 
 QString hostError(const char* variable, const QString& value)
@@ -35,13 +47,24 @@ QString hostError(const char* variable, const QString& value)
         .arg(QLatin1String(variable), value);
 }
 
-// The value is a client key: the message never repeats it.
+// The value is a client key: the message never repeats it, nor any character of it.
 QString checksumError(const QString& value)
 {
-    return QStringLiteral("NORVO_CLIENT_CHECKSUM must be exactly %1 characters, each 0-9 or an uppercase "
-                          "A-F; it has %2 characters.")
-        .arg(ChecksumLength)
-        .arg(value.size());
+    const QString rule =
+        QStringLiteral("NORVO_CLIENT_CHECKSUM must be %1 characters of 0-9 and A-F (uppercase)")
+            .arg(ChecksumLength);
+    if (value.size() != ChecksumLength)
+        return rule + QStringLiteral("; it has %1 characters.").arg(value.size());
+    const auto stray = std::find_if_not(value.cbegin(), value.cend(), isUpperHexDigit);
+    return rule + QStringLiteral("; character %1 is not one of them.").arg(stray - value.cbegin() + 1);
+}
+
+QString timeoutError(const QString& value)
+{
+    return QStringLiteral("NORVO_REQUEST_TIMEOUT_MS must be a whole number of milliseconds from 1 to %1; "
+                          "it is \"%2\".")
+        .arg(MaxRequestTimeoutMs)
+        .arg(value);
 }
 
 } // namespace
@@ -63,7 +86,7 @@ QString Settings::ShareLinkPrefix() const
 
 SettingsOrError readSettings(const QProcessEnvironment& environment)
 {
-    const Settings settings{
+    Settings settings{
         environment.value(QStringLiteral("NORVO_AUTHOR_HOST"), QLatin1String(DefaultAuthorHost)),
         environment.value(QStringLiteral("NORVO_SERVICE_HOST"), QLatin1String(DefaultServiceHost)),
         environment.value(QStringLiteral("NORVO_CLIENT_CHECKSUM"), QLatin1String(DefaultClientChecksum)),
@@ -74,6 +97,12 @@ SettingsOrError readSettings(const QProcessEnvironment& environment)
         return {std::nullopt, hostError("NORVO_SERVICE_HOST", settings.ServiceHost)};
     if (!isChecksum(settings.ClientChecksum))
         return {std::nullopt, checksumError(settings.ClientChecksum)};
+    const QString timeout = environment.value(QStringLiteral("NORVO_REQUEST_TIMEOUT_MS"),
+                                              QString::number(DefaultRequestTimeoutMs));
+    const std::optional<int> timeoutMs = timeoutFrom(timeout);
+    if (!timeoutMs)
+        return {std::nullopt, timeoutError(timeout)};
+    settings.RequestTimeoutMs = *timeoutMs;
     return {settings, {}};
 }
 

@@ -11,12 +11,15 @@ namespace app {
 inline constexpr char DefaultAuthorHost[] = "hushwell.example";
 inline constexpr char DefaultServiceHost[] = "norvo.example";
 inline constexpr char DefaultClientChecksum[] = "5D9A0C4E1B7F3862A4E0D91C6B2F7A35";
+inline constexpr int DefaultRequestTimeoutMs = 30000;
 
-// The three settings. A host is a host name or address with an optional port ("127.0.0.1:8080").
+// The settings. A host is a host name or address with an optional port ("127.0.0.1:8080").
 struct Settings {
     QString AuthorHost;
     QString ServiceHost;
     QString ClientChecksum;
+    // How long a lookup may wait for the service's reply.
+    int RequestTimeoutMs = DefaultRequestTimeoutMs;
 
     QString HomePageUrl() const;
     QString VersionPageUrl() const;
@@ -30,7 +33,7 @@ struct SettingsOrError {
 };
 
 // Each setting comes from its variable (NORVO_AUTHOR_HOST, NORVO_SERVICE_HOST,
-// NORVO_CLIENT_CHECKSUM) when that is set, else from its built-in value.
+// NORVO_CLIENT_CHECKSUM, NORVO_REQUEST_TIMEOUT_MS) when that is set, else from its built-in value.
 SettingsOrError readSettings(const QProcessEnvironment& environment);
 
 } // namespace app

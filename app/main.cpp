@@ -2,20 +2,31 @@
 #include "app/Identity.h"
 #include "app/Settings.h"
 #include "platform/host/Fonts.h"
+#include "platform/user/Display.h"
 #include "platform/web/PrepareWebEngine.h"
 
 #include <QApplication>
 #include <QProcessEnvironment>
 #include <QTextStream>
 
+namespace {
+
+int cannotStart(const QString& why)
+{
+    QTextStream(stderr) << "norvohelper-mini: " << why << '\n';
+    return 2;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     // Checked before anything else starts, so that a wrong setting never opens a window.
     const app::SettingsOrError read = app::readSettings(QProcessEnvironment::systemEnvironment());
-    if (!read.settings) {
-        QTextStream(stderr) << "norvohelper-mini: " << read.error << '\n';
-        return 2;
-    }
+    if (!read.settings)
+        return cannotStart(read.error);
+    if (const auto missing = platform::missingDisplay())
+        return cannotStart(QStringLiteral("no display: ") + *missing);
     platform::prepareWebEngine();
     QApplication application(argc, argv);
     app::identity::apply(*read.settings);

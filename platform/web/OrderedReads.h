@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/web/HtmlDocument.h"
+#include "platform/web/LoadOutcome.h"
 
 #include <cstdint>
 #include <deque>
@@ -9,33 +9,37 @@
 
 namespace platform {
 
-// The documents of finished loads, handed on in the order the loads finished, each exactly once.
-// Most are read from the renderer, which answers later and in order; some are known at once.
-// An unanswered read that a later answer overtakes, or that is abandoned, is handed on as no
-// document: the frame it was sent to is gone, and with it any answer.
+// The completions of finished loads, handed on in the order the loads finished, each exactly once.
+// A load that succeeded waits for its document, read from the renderer, which answers later and in
+// order; the others are known at once. An unanswered read that a later answer overtakes is handed
+// on as stopped, with no document: the frame it was sent to is gone, and with it any answer.
 class OrderedReads {
 public:
     using Ticket = std::uint64_t;
-    using Deliver = std::function<void(const HtmlDocument&)>;
+    using Deliver = std::function<void(const Completion&)>;
 
     explicit OrderedReads(Deliver deliver)
         : m_deliver(std::move(deliver))
     {
     }
 
-    Ticket startRead();
+    // A read of the document of a load that ended with `outcome`.
+    Ticket startRead(const LoadOutcome& outcome);
     // An answer for a read already handed on is ignored.
     void answer(Ticket ticket, const HtmlDocument& document);
-    // A document known now, handed on in its turn.
-    void add(const HtmlDocument& document);
-    void abandonAll();
+    // A completion known now, handed on in its turn.
+    void add(const Completion& completion);
+    // Every unanswered read is handed on in its turn with no document and `status`.
+    void abandonAll(LoadOutcome::Status status);
 
 private:
     struct Entry {
         Ticket ticket;
-        std::optional<HtmlDocument> document;
+        Completion completion;
+        bool answered;
     };
 
+    void abandon(Entry& entry, LoadOutcome::Status status);
     void handOnAnswered();
 
     Deliver m_deliver;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QLoggingCategory>
 
 #include <algorithm>
 
@@ -18,6 +19,15 @@ const QByteArray QuietFeatures =
     "AutofillServerCommunication,CertificateTransparencyComponentUpdater,NetworkErrorLogging";
 // Hyperlink auditing: a request for every followed link.
 const QByteArray NoPings = "--no-pings";
+// Chromium's own errors (the GPU's, mostly) mean nothing to a user; its fatal ones still show.
+const QByteArray LogLevel = "--log-level=";
+const QByteArray FatalOnly = "--log-level=3";
+
+bool hasFlag(const QList<QByteArray>& flags, const QByteArray& prefix)
+{
+    return std::any_of(flags.cbegin(), flags.cend(),
+                       [&prefix](const QByteArray& flag) { return flag.startsWith(prefix); });
+}
 
 QByteArray withQuietFlags(const QByteArray& given)
 {
@@ -33,6 +43,8 @@ QByteArray withQuietFlags(const QByteArray& given)
         *features += ',' + QuietFeatures;
     if (!flags.contains(NoPings))
         flags.append(NoPings);
+    if (!hasFlag(flags, LogLevel))
+        flags.append(FatalOnly);
     return flags.join(' ');
 }
 
@@ -44,6 +56,8 @@ void prepareWebEngine()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", withQuietFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")));
+    // The engine's report of its graphics set-up at every start; QT_LOGGING_RULES still overrides.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 }
 
 } // namespace platform

@@ -16,8 +16,8 @@ RestrictedPage::RestrictedPage(bool pageScripts, QObject* parent)
     s.setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     // One request per page, not a second one for its icon.
     s.setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-    // A failed load then still has a document, whose text says what went wrong.
-    s.setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
+    // Chromium's error page tells a person what went wrong, through a script of its own.
+    s.setAttribute(QWebEngineSettings::ErrorPageEnabled, pageScripts);
 }
 
 bool RestrictedPage::allows(const QUrl& url)

@@ -6,7 +6,7 @@ namespace platform {
 
 // A page that goes only to http and https addresses, in every frame, and never opens a window.
 // Plugins, the PDF viewer, pop-ups, page icons and access from local content to files or remote
-// addresses are off; page scripts run only when asked for.
+// addresses are off; page scripts, and with them the error page, run only when asked for.
 class RestrictedPage final : public QWebEnginePage {
     Q_OBJECT
 

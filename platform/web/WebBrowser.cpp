@@ -3,12 +3,16 @@
 #include "platform/web/RestrictedPage.h"
 
 #include <QTimer>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
 
 namespace platform {
 
 namespace {
+
+using Status = LoadOutcome::Status;
+using ErrorDomain = LoadOutcome::ErrorDomain;
 
 // A document answers with a list: [] when it has no body, [text] when it has one.
 const QString BodyTextScript = QStringLiteral("document.body ? [document.body.innerText] : []");
@@ -23,26 +27,69 @@ HtmlDocument documentFrom(const QVariant& answer)
     return HtmlDocument(items.first().toString());
 }
 
+ErrorDomain domainOf(QWebEngineLoadingInfo::ErrorDomain domain)
+{
+    switch (domain) {
+    case QWebEngineLoadingInfo::NoErrorDomain:
+        return ErrorDomain::None;
+    case QWebEngineLoadingInfo::InternalErrorDomain:
+        return ErrorDomain::Internal;
+    case QWebEngineLoadingInfo::ConnectionErrorDomain:
+        return ErrorDomain::Connection;
+    case QWebEngineLoadingInfo::CertificateErrorDomain:
+        return ErrorDomain::Certificate;
+    case QWebEngineLoadingInfo::HttpErrorDomain:
+        return ErrorDomain::Http;
+    case QWebEngineLoadingInfo::FtpErrorDomain:
+        return ErrorDomain::Ftp;
+    case QWebEngineLoadingInfo::DnsErrorDomain:
+        return ErrorDomain::Dns;
+    case QWebEngineLoadingInfo::HttpStatusCodeDomain:
+        return ErrorDomain::HttpStatusCode;
+    }
+    return ErrorDomain::Internal;
+}
+
+// Chromium calls a load with any HTTP status that has a body a success; only 2xx is one here.
+Status statusOf(const QWebEngineLoadingInfo& loading)
+{
+    const bool httpError = loading.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain &&
+                           (loading.errorCode() < 200 || loading.errorCode() > 299);
+    return loading.status() == QWebEngineLoadingInfo::LoadSucceededStatus && !httpError ? Status::Succeeded
+                                                                                        : Status::Failed;
+}
+
 } // namespace
 
-WebBrowser::WebBrowser(Scripts scripts, QWidget* parent)
+WebBrowser::WebBrowser(Use use, QWidget* parent)
     : QWebEngineView(parent)
-    , m_reads(std::make_shared<OrderedReads>([this](const HtmlDocument& document) { deliver(document); }))
+    , m_use(use)
+    , m_reads(std::make_shared<OrderedReads>([this](const Completion& completion) { deliver(completion); }))
 {
-    setPage(new RestrictedPage(scripts == Scripts::On, this));
-    connect(page(), &QWebEnginePage::loadingChanged, this, &WebBrowser::loadingChanged);
-    connect(page(), &QWebEnginePage::renderProcessTerminated, this, [this] {
-        // A dead renderer answers nothing, neither what it owed nor what it is asked until the
-        // next load brings up another.
-        m_rendererGone = true;
-        m_reads->abandonAll();
-    });
+    attachFreshPage();
 }
 
 // The page outlives this part of the view and may still report while it goes.
 WebBrowser::~WebBrowser()
 {
     page()->disconnect(this);
+}
+
+void WebBrowser::attachFreshPage()
+{
+    RestrictedPage* old = m_page;
+    auto* fresh = new RestrictedPage(m_use == Use::Shown, this);
+    connect(fresh, &QWebEnginePage::loadingChanged, this, &WebBrowser::loadingChanged);
+    connect(fresh, &QWebEnginePage::renderProcessTerminated, this, &WebBrowser::rendererGone);
+    setPage(fresh);
+    m_page = fresh;
+    // The view deletes only pages it made itself; the old one's renderer goes with it.
+    if (old) {
+        old->disconnect(this);
+        delete old;
+    }
+    m_loading = false;
+    m_rendererGone = false;
 }
 
 void WebBrowser::Navigate(const QString& address)
@@ -53,31 +100,53 @@ void WebBrowser::Navigate(const QString& address)
         return;
     }
     // The page never hears of these: some (javascript:) would run without being a navigation.
-    QTimer::singleShot(0, this, [this] { m_reads->add(HtmlDocument()); });
+    QTimer::singleShot(0, this, [this] {
+        m_reads->add({{Status::Refused, ErrorDomain::None, 0}, HtmlDocument()});
+    });
+}
+
+void WebBrowser::Stop()
+{
+    const bool wasLoading = m_loading;
+    attachFreshPage();
+    m_reads->abandonAll(Status::Stopped);
+    if (wasLoading)
+        m_reads->add({{Status::Stopped, ErrorDomain::None, 0}, HtmlDocument()});
 }
 
 void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& loading)
 {
-    switch (loading.status()) {
-    case QWebEngineLoadingInfo::LoadStartedStatus:
+    if (loading.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        m_loading = true;
         m_rendererGone = false;
-        break;
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
-    case QWebEngineLoadingInfo::LoadFailedStatus:
-        if (m_rendererGone)
-            m_reads->add(HtmlDocument());
-        else
-            readBody();
-        break;
-    case QWebEngineLoadingInfo::LoadStoppedStatus:
-        m_reads->add(HtmlDocument());
-        break;
+        return;
     }
+    m_loading = false;
+    LoadOutcome outcome{statusOf(loading), domainOf(loading.errorDomain()), loading.errorCode()};
+    if (loading.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
+        outcome.status = Status::Stopped;
+    else if (m_rendererGone)
+        outcome.status = Status::RendererGone;
+    // Each lookup leaves nothing behind: no entries to go back to, no documents kept for them.
+    if (m_use == Use::Read)
+        page()->history()->clear();
+    if (outcome.status == Status::Succeeded)
+        readBody(outcome);
+    else
+        m_reads->add({outcome, HtmlDocument()});
 }
 
-void WebBrowser::readBody()
+// A dead renderer answers nothing, neither what it owed nor what it is asked until the next load
+// brings up another.
+void WebBrowser::rendererGone()
 {
-    const OrderedReads::Ticket ticket = m_reads->startRead();
+    m_rendererGone = true;
+    m_reads->abandonAll(Status::RendererGone);
+}
+
+void WebBrowser::readBody(const LoadOutcome& outcome)
+{
+    const OrderedReads::Ticket ticket = m_reads->startRead(outcome);
     page()->runJavaScript(BodyTextScript, QWebEngineScript::ApplicationWorld,
                           [reads = std::weak_ptr<OrderedReads>(m_reads), ticket](const QVariant& answer) {
                               if (const auto alive = reads.lock())
@@ -85,9 +154,9 @@ void WebBrowser::readBody()
                           });
 }
 
-void WebBrowser::deliver(const HtmlDocument& document)
+void WebBrowser::deliver(const Completion& completion)
 {
-    m_document = document;
+    m_latest = completion;
     emit DocumentComplete();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/LoadOutcome.h"
 #include "platform/web/OrderedReads.h"
 
 #include <QWebEngineView>
@@ -11,35 +12,49 @@ class QWebEngineLoadingInfo;
 
 namespace platform {
 
+class RestrictedPage;
+
 // The embedded browser control. Navigate returns at once and the page loads in the background.
-// Every load that ends raises DocumentComplete, one for each, in the order the loads ended, once
-// the document's body text is at hand; it is read in the application's script world, which runs
-// even where page scripts are off. A load that succeeded or failed (then the error page, or the
-// server's error page) has a document; one that was refused or stopped, or whose renderer died,
-// has none. Navigation goes only to http and https: other addresses are refused.
+// Every load that ends raises DocumentComplete, one for each, in the order the loads ended, with
+// its outcome; a load that succeeded (HTTP 2xx) raises it once its document's body text is at
+// hand, read in the application's script world, which runs even where page scripts are off. Only
+// such a load has a document. Navigation goes only to http and https: other addresses are refused.
 class WebBrowser : public QWebEngineView {
     Q_OBJECT
 
 public:
-    // Off for a view whose pages are only read, never used.
-    enum class Scripts { Off, On };
+    // Shown: a page a person sees and uses. Read: a page that is only read, never seen: no page
+    // scripts, no error page, no history kept.
+    enum class Use { Shown, Read };
 
-    explicit WebBrowser(Scripts scripts, QWidget* parent = nullptr);
+    explicit WebBrowser(Use use, QWidget* parent = nullptr);
     ~WebBrowser() override;
 
     void Navigate(const QString& address);
-    // The document of the latest DocumentComplete: null before the first one.
-    HtmlDocument Document() const { return m_document; }
+    // Ends whatever the view is doing, even a renderer busy with a huge reply: the page and its
+    // renderer are replaced by fresh ones. A load it cut short completes as stopped before it
+    // returns.
+    void Stop();
+
+    // Of the latest DocumentComplete: null and refused before the first one.
+    HtmlDocument Document() const { return m_latest.document; }
+    LoadOutcome Outcome() const { return m_latest.outcome; }
 
 signals:
     void DocumentComplete();
 
 private:
+    void attachFreshPage();
     void loadingChanged(const QWebEngineLoadingInfo& loading);
-    void readBody();
-    void deliver(const HtmlDocument& document);
+    void rendererGone();
+    void readBody(const LoadOutcome& outcome);
+    void deliver(const Completion& completion);
 
-    HtmlDocument m_document;
+    const Use m_use;
+    // This view's child, never the view's own default page.
+    RestrictedPage* m_page = nullptr;
+    Completion m_latest;
+    bool m_loading = false;
     bool m_rendererGone = false;
     // Shared with the read callbacks only weakly: once this view starts going, late answers drop.
     std::shared_ptr<OrderedReads> m_reads;

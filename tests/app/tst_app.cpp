@@ -1,4 +1,5 @@
 #include "app/Lookup.h"
+#include "app/LookupResult.h"
 #include "app/Settings.h"
 
 #include <QRegularExpression>
@@ -6,7 +7,15 @@
 #include <QUrlQuery>
 #include <QtTest>
 
+using app::LookupOutcome;
 using app::Settings;
+using platform::LoadOutcome;
+using Status = LoadOutcome::Status;
+using ErrorDomain = LoadOutcome::ErrorDomain;
+
+Q_DECLARE_METATYPE(Status)
+Q_DECLARE_METATYPE(ErrorDomain)
+Q_DECLARE_METATYPE(LookupOutcome)
 
 namespace {
 
@@ -40,6 +49,9 @@ private slots:
     void requestAddressKeepsThePortOfTheHost();
     void rewriteReply_data();
     void rewriteReply();
+    void resultOfALoad_data();
+    void resultOfALoad();
+    void timedOut();
 
     void settingsDefaults();
     void settingsOverrides_data();
@@ -47,6 +59,8 @@ private slots:
     void settingsWithPorts();
     void settingsRejected_data();
     void settingsRejected();
+    void checksumMessageSaysWhatIsWrong_data();
+    void checksumMessageSaysWhatIsWrong();
 };
 
 void TestApp::pickCodeFromLink_data()
@@ -187,6 +201,71 @@ void TestApp::rewriteReply()
     QCOMPARE(app::RewriteReply(body), result);
 }
 
+// The document column: "-" for none, else a body text.
+void TestApp::resultOfALoad_data()
+{
+    QTest::addColumn<Status>("status");
+    QTest::addColumn<ErrorDomain>("domain");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<LookupOutcome>("outcome");
+    QTest::addColumn<QString>("text");
+    const QString reply = R"({"DownloadUrl":[{"Url":"http:\/\/x\/1"}],"UrlKey":"k","FileName":"f"})";
+    const QString unreachable = QStringLiteral("无法连接Norvo服务器，请检查网络后重试");
+    const QString unreadable = QStringLiteral("无法读取Norvo服务器的回复，请重试");
+    QTest::newRow("a reply") << Status::Succeeded << ErrorDomain::HttpStatusCode << 200 << reply
+                             << LookupOutcome::Ok << Label + "http://x/1";
+    QTest::newRow("a reply naming no file") << Status::Succeeded << ErrorDomain::HttpStatusCode << 200
+                                            << R"({"State":false})" << LookupOutcome::Invalid << InvalidCode;
+    QTest::newRow("a body that could not be read") << Status::Succeeded << ErrorDomain::HttpStatusCode << 200
+                                                   << "-" << LookupOutcome::Unreadable << unreadable;
+    QTest::newRow("HTTP 500") << Status::Failed << ErrorDomain::HttpStatusCode << 500 << "-"
+                              << LookupOutcome::HttpError
+                              << QStringLiteral("Norvo服务器返回错误（HTTP 500），请稍后重试");
+    QTest::newRow("HTTP 404") << Status::Failed << ErrorDomain::HttpStatusCode << 404 << "-"
+                              << LookupOutcome::HttpError
+                              << QStringLiteral("Norvo服务器返回错误（HTTP 404），请稍后重试");
+    QTest::newRow("refused") << Status::Failed << ErrorDomain::Connection << -102 << "-"
+                             << LookupOutcome::Unreachable << unreachable;
+    QTest::newRow("reset") << Status::Failed << ErrorDomain::Connection << -101 << "-"
+                           << LookupOutcome::Unreachable << unreachable;
+    QTest::newRow("no such host") << Status::Failed << ErrorDomain::Dns << -105 << "-"
+                                  << LookupOutcome::Unreachable << unreachable;
+    QTest::newRow("cut off midway") << Status::Failed << ErrorDomain::Http << -354 << "-"
+                                    << LookupOutcome::Unreachable << unreachable;
+    QTest::newRow("untrusted certificate") << Status::Failed << ErrorDomain::Certificate << -202 << "-"
+                                           << LookupOutcome::Unreachable << unreachable;
+    QTest::newRow("engine's own failure")
+        << Status::Failed << ErrorDomain::Internal << -2 << "-" << LookupOutcome::Unreadable << unreadable;
+    QTest::newRow("stopped") << Status::Stopped << ErrorDomain::None << 0 << "-" << LookupOutcome::Unreadable
+                             << unreadable;
+    QTest::newRow("renderer gone") << Status::RendererGone << ErrorDomain::None << 0 << "-"
+                                   << LookupOutcome::Unreadable << unreadable;
+    QTest::newRow("address refused") << Status::Refused << ErrorDomain::None << 0 << "-"
+                                     << LookupOutcome::Unreachable << unreachable;
+}
+
+void TestApp::resultOfALoad()
+{
+    QFETCH(Status, status);
+    QFETCH(ErrorDomain, domain);
+    QFETCH(int, code);
+    QFETCH(QString, document);
+    QFETCH(LookupOutcome, outcome);
+    QFETCH(QString, text);
+    const platform::HtmlDocument loaded =
+        document == u"-" ? platform::HtmlDocument() : platform::HtmlDocument(document);
+    const app::LookupResult result = app::ResultOf({{status, domain, code}, loaded});
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(result.text, text);
+}
+
+void TestApp::timedOut()
+{
+    QCOMPARE(app::TimedOut().outcome, LookupOutcome::Timeout);
+    QCOMPARE(app::TimedOut().text, QStringLiteral("Norvo服务器没有响应，请稍后重试"));
+}
+
 void TestApp::settingsDefaults()
 {
     const auto read = app::readSettings(QProcessEnvironment());
@@ -196,6 +275,7 @@ void TestApp::settingsDefaults()
     QCOMPARE(read.settings->ShareLinkPrefix(), QStringLiteral("http://norvo.example/file/"));
     QVERIFY(
         QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(read.settings->ClientChecksum).hasMatch());
+    QCOMPARE(read.settings->RequestTimeoutMs, 30000);
 }
 
 void TestApp::settingsOverrides_data()
@@ -206,15 +286,19 @@ void TestApp::settingsOverrides_data()
     const QString defaultChecksum = QLatin1String(app::DefaultClientChecksum);
     QTest::newRow("author host") << "NORVO_AUTHOR_HOST"
                                  << "author.example"
-                                 << QStringList{"author.example", "norvo.example", defaultChecksum};
+                                 << QStringList{"author.example", "norvo.example", defaultChecksum, "30000"};
     QTest::newRow("service host") << "NORVO_SERVICE_HOST"
                                   << "Service.Example"
-                                  << QStringList{"hushwell.example", "Service.Example", defaultChecksum};
+                                  << QStringList{"hushwell.example", "Service.Example", defaultChecksum,
+                                                 "30000"};
     QTest::newRow("checksum") << "NORVO_CLIENT_CHECKSUM" << Checksum
-                              << QStringList{"hushwell.example", "norvo.example", Checksum};
+                              << QStringList{"hushwell.example", "norvo.example", Checksum, "30000"};
+    QTest::newRow("time limit") << "NORVO_REQUEST_TIMEOUT_MS"
+                                << "250"
+                                << QStringList{"hushwell.example", "norvo.example", defaultChecksum, "250"};
     QTest::newRow("another variable ignored")
         << "NORVO_HOST"
-        << "other.example" << QStringList{"hushwell.example", "norvo.example", defaultChecksum};
+        << "other.example" << QStringList{"hushwell.example", "norvo.example", defaultChecksum, "30000"};
 }
 
 void TestApp::settingsOverrides()
@@ -224,9 +308,9 @@ void TestApp::settingsOverrides()
     QFETCH(QStringList, settings);
     const auto read = app::readSettings(environmentWith(variable, value));
     QVERIFY2(read.settings, qPrintable(read.error));
-    QCOMPARE(
-        (QStringList{read.settings->AuthorHost, read.settings->ServiceHost, read.settings->ClientChecksum}),
-        settings);
+    QCOMPARE((QStringList{read.settings->AuthorHost, read.settings->ServiceHost,
+                          read.settings->ClientChecksum, QString::number(read.settings->RequestTimeoutMs)}),
+             settings);
 }
 
 void TestApp::settingsWithPorts()
@@ -266,6 +350,16 @@ void TestApp::settingsRejected_data()
                                               << "me@norvo.example";
     QTest::newRow("service host with a bad port") << "NORVO_SERVICE_HOST"
                                                   << "norvo.example:99999";
+    QTest::newRow("service host with port 0") << "NORVO_SERVICE_HOST"
+                                              << "127.0.0.1:0";
+    QTest::newRow("service host with an empty port") << "NORVO_SERVICE_HOST"
+                                                     << "127.0.0.1:";
+    QTest::newRow("author host with port 0") << "NORVO_AUTHOR_HOST"
+                                             << "hushwell.example:00";
+    QTest::newRow("author host with an empty port") << "NORVO_AUTHOR_HOST"
+                                                    << "[::1]:";
+    for (const char* limit : {"0", "-5", "", "abc", "250ms", " 250", "0250", "3600001", "99999999999"})
+        QTest::addRow("time limit \"%s\"", limit) << "NORVO_REQUEST_TIMEOUT_MS" << limit;
 }
 
 void TestApp::settingsRejected()
@@ -280,6 +374,28 @@ void TestApp::settingsRejected()
     QCOMPARE(quoted, variable != QLatin1String("NORVO_CLIENT_CHECKSUM"));
     if (variable == QLatin1String("NORVO_CLIENT_CHECKSUM") && !value.isEmpty())
         QVERIFY(!read.error.contains(value));
+    // The message names the rule, whatever was wrong.
+    if (variable == QLatin1String("NORVO_CLIENT_CHECKSUM"))
+        QVERIFY2(read.error.contains(QLatin1String("32 characters of 0-9 and A-F")), qPrintable(read.error));
+}
+
+void TestApp::checksumMessageSaysWhatIsWrong_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("too short") << Checksum.left(31) << "it has 31 characters";
+    QTest::newRow("lower case at 11") << Checksum.left(10) + "b" + Checksum.mid(11) << "character 11 is not";
+    QTest::newRow("blank at 32") << Checksum.left(31) + " "
+                                 << "character 32 is not";
+}
+
+void TestApp::checksumMessageSaysWhatIsWrong()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, says);
+    const auto read = app::readSettings(environmentWith(QStringLiteral("NORVO_CLIENT_CHECKSUM"), value));
+    QVERIFY(!read.settings);
+    QVERIFY2(read.error.contains(says), qPrintable(read.error));
 }
 
 QTEST_GUILESS_MAIN(TestApp)

@@ -1,10 +1,13 @@
 #include "app/Form1.h"
+#include "app/Lookup.h"
 #include "app/Settings.h"
 #include "controls/xpbutton/XPButton.h"
 #include "platform/user/User.h"
 #include "platform/web/PrepareWebEngine.h"
 #include "platform/web/WebBrowser.h"
+#include "tests/support/LocalServer.h"
 #include "tools/demo-service/DemoService.h"
+#include "tools/demo-service/ServiceReply.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -18,8 +21,11 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <memory>
 #include <optional>
+
+#include <sys/types.h>
 
 namespace {
 
@@ -29,6 +35,11 @@ constexpr int TwipsPerPixel = 15;
 
 const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 const QString InvalidCode = QStringLiteral("无效的提取码或地址不正确");
+const QString Unreachable = QStringLiteral("无法连接Norvo服务器，请检查网络后重试");
+const QString NoAnswer = QStringLiteral("Norvo服务器没有响应，请稍后重试");
+const QString Unreadable = QStringLiteral("无法读取Norvo服务器的回复，请重试");
+// Short, so that a reply that never comes is given up soon.
+constexpr int ShortTimeLimit = 1500;
 const QString InputHint =
     QStringLiteral("请粘贴 完整的Norvo地址\uFF08包括http://\uFF09 然后按\"给我下载地址\"即可");
 
@@ -168,9 +179,33 @@ private:
 
 enum class Trigger { Click, Enter };
 
+// What the service does with one request in the fault table.
+enum class Fault { None, Refused, Cut, Plain500, ReplyLike500, NotFound, Slow, RendererKilled };
+
+QString busyShape()
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor ? QString::number(cursor->shape()) : QStringLiteral("none");
+}
+
+// Waits for the result box to be written: a lookup empties it when it starts.
+std::optional<QString> resultOf(QPlainTextEdit* text2, int timeout = Patience)
+{
+    // A spy's own event loop: the web engine's work starves in qWaitFor's sleeps.
+    QSignalSpy changed(text2, &QPlainTextEdit::textChanged);
+    QElapsedTimer waited;
+    waited.start();
+    while (text2->toPlainText().isEmpty() && waited.elapsed() < timeout)
+        changed.wait(static_cast<int>(timeout - waited.elapsed()));
+    if (text2->toPlainText().isEmpty())
+        return std::nullopt;
+    return text2->toPlainText();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Trigger)
+Q_DECLARE_METATYPE(Fault)
 
 class TestForm1 : public QObject {
     Q_OBJECT
@@ -199,7 +234,11 @@ private slots:
     void noOpenerChangesNothing();
     void lookup_data();
     void lookup();
-    void stoppedServiceGivesTheInvalidMessage();
+    void stoppedServiceSaysSo();
+    void faults_data();
+    void faults();
+    void waitingShowsBusyAndEmptiesTheResult();
+    void newPressSupersedesASlowLookup();
 
 private:
     std::unique_ptr<Form1> openWindow() const;
@@ -210,6 +249,9 @@ private:
     }
     // The result box after one lookup of `link`, or nothing when no reply came.
     std::optional<QString> lookUp(const QString& link, Trigger trigger) const;
+    // Presses XPButton1 of the faulty window with `pickCode` in Text1; false unless Text2 empties at once.
+    bool pressWith(const QString& pickCode) const;
+    QString faultyLink(const QString& pickCode) const;
     // Which control a point of the window hits.
     QString controlAt(QPoint point) const;
     // The shared window, active again after another one was.
@@ -221,6 +263,9 @@ private:
     std::unique_ptr<Form1> m_window;
     // Never touched, for the texts at start.
     std::unique_ptr<Form1> m_pristine;
+    // A service that goes wrong in every way, and a window with a short time limit asking it.
+    LocalServer m_faultyService;
+    std::unique_ptr<Form1> m_faulty;
 };
 
 void TestForm1::initTestCase()
@@ -232,10 +277,38 @@ void TestForm1::initTestCase()
     QVERIFY(m_pristine);
     m_window = openWindow();
     QVERIFY(m_window);
+
+    app::Settings faulty = settingsFor(m_faultyService.port());
+    faulty.RequestTimeoutMs = ShortTimeLimit;
+    const auto target = [&faulty](const QString& pickCode) {
+        return app::RequestAddress(faulty, pickCode)
+            .mid(QStringLiteral("http://").size() + faulty.ServiceHost.size())
+            .toUtf8();
+    };
+    const QByteArray reply = pickCodeReply(DemoService::files().front());
+    const QByteArray json = "text/plain; charset=utf-8";
+    m_faultyService.setReply(target("good"), {200, json, reply});
+    m_faultyService.setReply(target("other"), {200, json, pickCodeReply(DemoService::files().back())});
+    m_faultyService.setReply(target("cut"), {200, json, reply, {}, LocalServer::Ending::Cut});
+    m_faultyService.setReply(target("plain500"), {500, "text/plain", "internal error"});
+    m_faultyService.setReply(target("replylike500"), {500, json, reply});
+    m_faultyService.setReply(target("slow"),
+                             {200, json, reply, {}, LocalServer::Ending::Complete, 3 * ShortTimeLimit});
+    m_faultyService.setReply(target("late"),
+                             {200, json, reply, {}, LocalServer::Ending::Complete, ShortTimeLimit / 2});
+    m_faultyService.setReply(target("held"), {200,
+                                              "text/html",
+                                              "<html><head><title>held</title></head><body>" + reply,
+                                              {},
+                                              LocalServer::Ending::Held});
+    m_faulty = std::make_unique<Form1>(faulty);
+    m_faulty->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_faulty.get()));
 }
 
 void TestForm1::cleanupTestCase()
 {
+    m_faulty.reset();
     m_window.reset();
     m_pristine.reset();
     m_service.reset();
@@ -257,9 +330,7 @@ std::optional<QString> TestForm1::lookUp(const QString& link, Trigger trigger) c
     auto* button = control<XPButton>("XPButton1");
     if (!activate())
         return std::nullopt;
-    text2->clear();
-    QSignalSpy completed(control<platform::WebBrowser>("WebBrowser1"),
-                         &platform::WebBrowser::DocumentComplete);
+    text2->setPlainText(QStringLiteral("the last lookup's addresses"));
     if (trigger == Trigger::Click) {
         QTest::mouseClick(text1, Qt::LeftButton);
         QTest::keyClicks(text1, link);
@@ -271,10 +342,24 @@ std::optional<QString> TestForm1::lookUp(const QString& link, Trigger trigger) c
             return std::nullopt;
         QTest::keyClick(button, Qt::Key_Return);
     }
-    // A spy's own event loop: the web engine's work starves in qWaitFor's sleeps.
-    if (completed.isEmpty() && !completed.wait(Patience))
-        return std::nullopt;
-    return text2->toPlainText();
+    // Nothing stale stays to be copied while the reply is awaited.
+    if (!text2->toPlainText().isEmpty())
+        return QStringLiteral("<not emptied at the press>");
+    return resultOf(text2);
+}
+
+QString TestForm1::faultyLink(const QString& pickCode) const
+{
+    return shareLink(m_faultyService.port(), pickCode);
+}
+
+bool TestForm1::pressWith(const QString& pickCode) const
+{
+    auto* text2 = m_faulty->findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+    text2->setPlainText(QStringLiteral("the last lookup's addresses"));
+    m_faulty->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(faultyLink(pickCode));
+    QTest::mouseClick(m_faulty->findChild<XPButton*>(QStringLiteral("XPButton1")), Qt::LeftButton);
+    return text2->toPlainText().isEmpty();
 }
 
 QString TestForm1::controlAt(QPoint point) const
@@ -599,19 +684,104 @@ void TestForm1::lookup()
     QVERIFY(control("Text3")->isHidden());
 }
 
-void TestForm1::stoppedServiceGivesTheInvalidMessage()
+void TestForm1::stoppedServiceSaysSo()
 {
     const DemoFile& file = DemoService::files().front();
     m_service.reset();
     const auto whileStopped = lookUp(shareLink(m_port, file.pickCode), Trigger::Click);
-    QVERIFY2(whileStopped, "no document");
-    QCOMPARE(*whileStopped, InvalidCode);
+    QVERIFY2(whileStopped, "no result");
+    QCOMPARE(*whileStopped, Unreachable);
 
     m_service = std::make_unique<DemoService>(Checksum);
     QCOMPARE(m_service->listen(m_port), m_port);
     const auto restarted = lookUp(shareLink(m_port, file.pickCode), Trigger::Click);
-    QVERIFY2(restarted, "no document");
+    QVERIFY2(restarted, "no result");
     QCOMPARE(*restarted, expectedLines(file));
+}
+
+void TestForm1::faults_data()
+{
+    QTest::addColumn<QString>("pickCode");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("refused") << "good" << Fault::Refused << Unreachable;
+    QTest::newRow("reset mid-body") << "cut" << Fault::None << Unreachable;
+    QTest::newRow("500, plain") << "plain500" << Fault::None
+                                << QStringLiteral("Norvo服务器返回错误（HTTP 500），请稍后重试");
+    QTest::newRow("500 with a reply-like body")
+        << "replylike500" << Fault::None << QStringLiteral("Norvo服务器返回错误（HTTP 500），请稍后重试");
+    QTest::newRow("404") << "nosuchcode" << Fault::None
+                         << QStringLiteral("Norvo服务器返回错误（HTTP 404），请稍后重试");
+    QTest::newRow("slow past the time limit") << "slow" << Fault::None << NoAnswer;
+    QTest::newRow("renderer killed mid-lookup") << "held" << Fault::RendererKilled << Unreadable;
+}
+
+// Each fault leaves one clear line, the window usable, and the next lookup right.
+void TestForm1::faults()
+{
+    QFETCH(QString, pickCode);
+    QFETCH(Fault, fault);
+    QFETCH(QString, line);
+    auto* text2 = m_faulty->findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+    auto* browser = m_faulty->findChild<platform::WebBrowser*>(QStringLiteral("WebBrowser1"));
+    m_faulty->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_faulty.get()));
+    if (fault == Fault::Refused)
+        m_faultyService.close();
+    QSignalSpy titled(browser->page(), &QWebEnginePage::titleChanged);
+
+    QVERIFY(pressWith(pickCode));
+    if (fault == Fault::RendererKilled) {
+        QTRY_VERIFY_WITH_TIMEOUT(titled.contains(QVariantList{QStringLiteral("held")}), Patience);
+        const qint64 renderer = browser->page()->renderProcessPid();
+        QVERIFY(renderer > 0 && ::kill(static_cast<pid_t>(renderer), SIGKILL) == 0);
+    }
+
+    QCOMPARE(resultOf(text2), std::optional<QString>(line));
+    QCOMPARE(m_faulty->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), faultyLink(pickCode));
+    if (fault == Fault::Refused)
+        QVERIFY(m_faultyService.reopen());
+    QVERIFY(pressWith("good"));
+    QCOMPARE(resultOf(text2), std::optional<QString>(expectedLines(DemoService::files().front())));
+}
+
+void TestForm1::waitingShowsBusyAndEmptiesTheResult()
+{
+    auto* text2 = m_faulty->findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+    const QString notBusy = busyShape();
+    QCOMPARE(notBusy, QStringLiteral("none"));
+
+    QVERIFY(pressWith("late"));
+    QCOMPARE(busyShape(), QString::number(Qt::BusyCursor));
+    QVERIFY(text2->toPlainText().isEmpty());
+
+    QCOMPARE(resultOf(text2), std::optional<QString>(expectedLines(DemoService::files().front())));
+    QCOMPARE(busyShape(), notBusy);
+    // The pointer is given back at the time limit too.
+    QVERIFY(pressWith("slow"));
+    QCOMPARE(busyShape(), QString::number(Qt::BusyCursor));
+    QCOMPARE(resultOf(text2), std::optional<QString>(NoAnswer));
+    QCOMPARE(busyShape(), notBusy);
+}
+
+// The first reply comes after the second: only the second's addresses are ever shown.
+void TestForm1::newPressSupersedesASlowLookup()
+{
+    auto* text2 = m_faulty->findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+    QStringList shown;
+    const QMetaObject::Connection watch =
+        connect(text2, &QPlainTextEdit::textChanged, this, [&] { shown << text2->toPlainText(); });
+
+    QVERIFY(pressWith("late"));
+    QVERIFY(pressWith("other"));
+    QCOMPARE(resultOf(text2), std::optional<QString>(expectedLines(DemoService::files().back())));
+    QTest::qWait(ShortTimeLimit); // past the first's reply and its time limit
+    disconnect(watch);
+
+    shown.removeAll(QString());
+    shown.removeAll(QStringLiteral("the last lookup's addresses"));
+    QCOMPARE(shown, QStringList{expectedLines(DemoService::files().back())});
+    QCOMPARE(busyShape(), QStringLiteral("none"));
 }
 
 int main(int argc, char** argv)

@@ -1,6 +1,7 @@
 // The real norvohelper-mini on an Xvfb display of its own, against the demo service on 127.0.0.1,
 // driven with real X input (xdotool), read through the X clipboard (xclip) and screenshots
 // (ImageMagick's import).
+#include "tests/support/Processes.h"
 #include "tools/demo-service/DemoService.h"
 
 #include <QDir>
@@ -72,36 +73,6 @@ const BevelLine Bevel[] = {
 void dieWithParent()
 {
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-}
-
-bool alive(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const qsizetype end = text.lastIndexOf(')');
-    return end >= 0 && end + 2 < text.size() && text[end + 2] != 'Z' && text[end + 2] != 'X';
-}
-
-QList<qint64> descendants(qint64 pid)
-{
-    QList<qint64> found;
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile children(tasks.filePath(task + QStringLiteral("/children")));
-        if (!children.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& child : children.readAll().split(' ')) {
-            bool ok = false;
-            const qint64 id = child.trimmed().toLongLong(&ok);
-            if (ok) {
-                found += id;
-                found += descendants(id);
-            }
-        }
-    }
-    return found;
 }
 
 // A process this test started, ended by its id when the guard goes, with whatever it started.

@@ -1,10 +1,13 @@
-#include "LocalServer.h"
+#include "tests/support/LocalServer.h"
+#include "tests/support/Processes.h"
 
 #include "platform/web/OrderedReads.h"
 #include "platform/web/PrepareWebEngine.h"
 #include "platform/web/WebBrowser.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
+#include <QWebEngineHistory>
 #include <QWebEngineScript>
 #include <QtTest>
 
@@ -15,8 +18,13 @@
 #include <unistd.h>
 
 using namespace platform;
+using Status = LoadOutcome::Status;
+using ErrorDomain = LoadOutcome::ErrorDomain;
+using Ending = LocalServer::Ending;
 
-Q_DECLARE_METATYPE(WebBrowser::Scripts)
+Q_DECLARE_METATYPE(WebBrowser::Use)
+Q_DECLARE_METATYPE(Status)
+Q_DECLARE_METATYPE(ErrorDomain)
 
 namespace {
 
@@ -36,13 +44,37 @@ QString describe(const HtmlDocument& document)
     return document.Body().InnerText();
 }
 
-// What the browser's documents were, one entry for each DocumentComplete, in order.
+// A succeeded load by its document, any other by how it ended.
+QString describe(const Completion& completion)
+{
+    switch (completion.outcome.status) {
+    case Status::Succeeded:
+        return describe(completion.document);
+    case Status::Failed:
+        return completion.document.isNull() ? QStringLiteral("<failed>")
+                                            : QStringLiteral("<failed, a document>");
+    case Status::Stopped:
+        return QStringLiteral("<stopped>");
+    case Status::RendererGone:
+        return QStringLiteral("<renderer gone>");
+    case Status::Refused:
+        return QStringLiteral("<refused>");
+    }
+    return QStringLiteral("<unknown>");
+}
+
+QString describe(const WebBrowser& browser)
+{
+    return describe(Completion{browser.Outcome(), browser.Document()});
+}
+
+// How each DocumentComplete of a browser ended, in order.
 class Completions {
 public:
     explicit Completions(WebBrowser& browser)
     {
         QObject::connect(&browser, &WebBrowser::DocumentComplete, &browser,
-                         [this, &browser] { m_texts.append(describe(browser.Document())); });
+                         [this, &browser] { m_texts.append(describe(browser)); });
     }
     const QStringList& texts() const { return m_texts; }
 
@@ -70,6 +102,17 @@ bool killRenderer(WebBrowser& browser)
     return pid > 0 && ::kill(static_cast<pid_t>(pid), SIGKILL) == 0;
 }
 
+// A port nothing listens on: one bound, then let go.
+quint16 closedPort()
+{
+    QTcpServer closed;
+    if (!closed.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    const quint16 port = closed.serverPort();
+    closed.close();
+    return port;
+}
+
 } // namespace
 
 class TestWeb : public QObject {
@@ -83,8 +126,10 @@ private slots:
     void bodyTextArrivesVerbatim_data();
     void bodyTextArrivesVerbatim();
     void documentWithoutBodyHasNoBody();
-    void failedLoadHasTheErrorPage_data();
-    void failedLoadHasTheErrorPage();
+    void loadOutcomes_data();
+    void loadOutcomes();
+    void errorPageOnlyWhereShown_data();
+    void errorPageOnlyWhereShown();
     void pageScriptsRunOnlyWhereAsked_data();
     void pageScriptsRunOnlyWhereAsked();
     void pagesOpenNoWindows();
@@ -95,6 +140,11 @@ private slots:
     void documentsCompleteInLoadOrder();
     void survivesARendererCrash();
     void loadCutOffByACrashStillCompletes();
+    void newNavigationCancelsAnUnfinishedOne();
+    void stopEndsTheLoadAndItsRenderer();
+    void stopWhenIdleCompletesNothing();
+    void historyKeptOnlyWhereShown_data();
+    void historyKeptOnlyWhereShown();
 
 private:
     LocalServer m_server;
@@ -102,15 +152,17 @@ private:
 
 void TestWeb::preparesTheProcess()
 {
-    QCOMPARE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
-             QByteArray("--disable-features=BrowsingTopics,AutofillServerCommunication,"
-                        "CertificateTransparencyComponentUpdater,NetworkErrorLogging --no-pings"));
+    QCOMPARE(
+        qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
+        QByteArray("--disable-features=BrowsingTopics,AutofillServerCommunication,"
+                   "CertificateTransparencyComponentUpdater,NetworkErrorLogging --no-pings --log-level=3"));
+    QVERIFY(!QLoggingCategory("qt.webenginecontext").isInfoEnabled());
     QCOMPARE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), geteuid() == 0);
     QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
 }
 
 // Steps: "read" starts a read; "answer N TEXT" answers read N ("-" for no body); "add TEXT" adds a
-// known document; "abandon" abandons every unanswered read.
+// failed load's completion; "abandon" abandons every unanswered read as its renderer died.
 void TestWeb::readsAreHandedOnInLoadOrder_data()
 {
     QTest::addColumn<QStringList>("steps");
@@ -118,16 +170,16 @@ void TestWeb::readsAreHandedOnInLoadOrder_data()
     QTest::newRow("answers in order")
         << QStringList{"read", "read", "answer 0 a", "answer 1 b"} << QStringList{"a", "b"};
     QTest::newRow("an answer waits for earlier reads")
-        << QStringList{"read", "add k", "read", "answer 0 a"} << QStringList{"a", "k"};
+        << QStringList{"read", "add k", "read", "answer 0 a"} << QStringList{"a", "<failed>"};
     QTest::newRow("a later answer overtakes an earlier read")
-        << QStringList{"read", "read", "answer 1 b", "answer 0 a"} << QStringList{"<no document>", "b"};
-    QTest::newRow("a known document overtakes nothing")
-        << QStringList{"read", "add k", "answer 0 a"} << QStringList{"a", "k"};
+        << QStringList{"read", "read", "answer 1 b", "answer 0 a"} << QStringList{"<stopped>", "b"};
+    QTest::newRow("a known completion overtakes nothing")
+        << QStringList{"read", "add k", "answer 0 a"} << QStringList{"a", "<failed>"};
     QTest::newRow("abandoned reads keep their turn")
         << QStringList{"read", "add k", "read", "abandon", "answer 2 c"}
-        << QStringList{"<no document>", "k", "<no document>"};
+        << QStringList{"<renderer gone>", "<failed>", "<renderer gone>"};
     QTest::newRow("nothing pending, nothing abandoned")
-        << QStringList{"abandon", "add k"} << QStringList{"k"};
+        << QStringList{"abandon", "add k"} << QStringList{"<failed>"};
     QTest::newRow("a document without a body")
         << QStringList{"read", "answer 0 -"} << QStringList{"<no body>"};
 }
@@ -137,27 +189,28 @@ void TestWeb::readsAreHandedOnInLoadOrder()
     QFETCH(QStringList, steps);
     QFETCH(QStringList, delivered);
     QStringList seen;
-    OrderedReads reads([&seen](const HtmlDocument& document) { seen.append(describe(document)); });
+    OrderedReads reads([&seen](const Completion& completion) { seen.append(describe(completion)); });
+    const LoadOutcome succeeded{Status::Succeeded, ErrorDomain::HttpStatusCode, 200};
+    const LoadOutcome failed{Status::Failed, ErrorDomain::Connection, -102};
     for (const QString& step : steps) {
         const QStringList words = step.split(u' ');
-        const auto document = [](const QString& text) {
-            return text == u"-" ? HtmlDocument(std::nullopt) : HtmlDocument(text);
-        };
         if (words[0] == u"read")
-            reads.startRead();
+            reads.startRead(succeeded);
         else if (words[0] == u"answer")
-            reads.answer(words[1].toULongLong(), document(words[2]));
+            reads.answer(words[1].toULongLong(),
+                         words[2] == u"-" ? HtmlDocument(std::nullopt) : HtmlDocument(words[2]));
         else if (words[0] == u"add")
-            reads.add(document(words[1]));
+            reads.add({failed, HtmlDocument()});
         else
-            reads.abandonAll();
+            reads.abandonAll(Status::RendererGone);
     }
     QCOMPARE(seen, delivered);
 }
 
 void TestWeb::noDocumentBeforeAnyLoad()
 {
-    const WebBrowser browser(WebBrowser::Scripts::Off);
+    const WebBrowser browser(WebBrowser::Use::Read);
+    QCOMPARE(browser.Outcome().status, Status::Refused);
     QVERIFY(browser.Document().isNull());
     QVERIFY(browser.Document().Body().isNull());
     QVERIFY(browser.Document().Body().InnerText().isNull());
@@ -176,9 +229,6 @@ void TestWeb::bodyTextArrivesVerbatim_data()
     QTest::newRow("utf-8 text") << 200 << QByteArray("application/json; charset=utf-8")
                                 << QByteArray(R"({"FileName":"测试 文件.zip"})")
                                 << u8R"({"FileName":"测试 文件.zip"})";
-    QTest::newRow("a server's 404 page")
-        << 404 << QByteArray("text/html") << QByteArray("<html><body><h1>Not here</h1></body></html>")
-        << "Not here";
 }
 
 void TestWeb::bodyTextArrivesVerbatim()
@@ -189,12 +239,14 @@ void TestWeb::bodyTextArrivesVerbatim()
     QFETCH(QString, text);
     const QByteArray target = "/verbatim/" + QByteArray(QTest::currentDataTag()).toPercentEncoding();
     m_server.setReply(target, {status, contentType, body});
-    WebBrowser browser(WebBrowser::Scripts::Off);
+    WebBrowser browser(WebBrowser::Use::Read);
     QSignalSpy completed(&browser, &WebBrowser::DocumentComplete);
 
     browser.Navigate(m_server.url(target));
 
     QVERIFY(completed.wait(Patience));
+    QCOMPARE(browser.Outcome().status, Status::Succeeded);
+    QCOMPARE(browser.Outcome().code, status);
     QCOMPARE(describe(browser.Document()), text);
 }
 
@@ -202,7 +254,7 @@ void TestWeb::documentWithoutBodyHasNoBody()
 {
     m_server.setReply("/picture.svg", {200, "image/svg+xml",
                                        R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)"});
-    WebBrowser browser(WebBrowser::Scripts::Off);
+    WebBrowser browser(WebBrowser::Use::Read);
     QSignalSpy completed(&browser, &WebBrowser::DocumentComplete);
 
     browser.Navigate(m_server.url("/picture.svg"));
@@ -212,52 +264,90 @@ void TestWeb::documentWithoutBodyHasNoBody()
     QVERIFY(browser.Document().Body().isNull());
 }
 
-void TestWeb::failedLoadHasTheErrorPage_data()
+// Cut: a longer body announced, then the connection reset. Closed: a port nobody listens on.
+void TestWeb::loadOutcomes_data()
 {
-    QTest::addColumn<WebBrowser::Scripts>("scripts");
-    QTest::addColumn<QString>("textHolds");
-    // Chromium's error page fills in its text with its own script, so without page scripts the
-    // text is empty: a document all the same.
-    QTest::newRow("page scripts off") << WebBrowser::Scripts::Off << "";
-    QTest::newRow("page scripts on") << WebBrowser::Scripts::On << "ERR_CONNECTION_REFUSED";
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<Status>("status");
+    QTest::addColumn<ErrorDomain>("domain");
+    QTest::addColumn<int>("code");
+    QTest::newRow("200") << "/ok" << Status::Succeeded << ErrorDomain::HttpStatusCode << 200;
+    QTest::newRow("a server's 404 page")
+        << "/missing" << Status::Failed << ErrorDomain::HttpStatusCode << 404;
+    QTest::newRow("500, plain") << "/broken" << Status::Failed << ErrorDomain::HttpStatusCode << 500;
+    QTest::newRow("500 whose body looks like a reply")
+        << "/broken-reply" << Status::Failed << ErrorDomain::HttpStatusCode << 500;
+    QTest::newRow("cut off midway") << "/cut" << Status::Failed << ErrorDomain::Http << -354;
+    QTest::newRow("refused") << "closed" << Status::Failed << ErrorDomain::Connection << -102;
 }
 
-void TestWeb::failedLoadHasTheErrorPage()
+void TestWeb::loadOutcomes()
 {
-    QFETCH(WebBrowser::Scripts, scripts);
-    QFETCH(QString, textHolds);
-    QTcpServer closed;
-    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = closed.serverPort();
-    closed.close();
-    WebBrowser browser(scripts);
+    QFETCH(QString, reply);
+    QFETCH(Status, status);
+    QFETCH(ErrorDomain, domain);
+    QFETCH(int, code);
+    m_server.setReply("/ok", {200, "text/plain", ServiceReply});
+    m_server.setReply("/broken", {500, "text/plain", "it broke"});
+    m_server.setReply("/broken-reply", {500, "text/plain", ServiceReply});
+    m_server.setReply("/cut", {200, "text/plain", ServiceReply, {}, Ending::Cut});
+    const QString address = reply == u"closed" ? QStringLiteral("http://127.0.0.1:%1/").arg(closedPort())
+                                               : m_server.url(reply.toUtf8());
+    WebBrowser browser(WebBrowser::Use::Read);
+    const Completions completions(browser);
+
+    browser.Navigate(address);
+
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
+    QCOMPARE(browser.Outcome().status, status);
+    QCOMPARE(browser.Outcome().domain, domain);
+    QCOMPARE(browser.Outcome().code, code);
+    // Only a load that succeeded has a document to read.
+    QCOMPARE(browser.Document().isNull(), status != Status::Succeeded);
+}
+
+// Chromium's error page fills in its text with its own script: a person sees why, a reader nothing.
+void TestWeb::errorPageOnlyWhereShown_data()
+{
+    QTest::addColumn<WebBrowser::Use>("use");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("shown") << WebBrowser::Use::Shown << "ERR_CONNECTION_REFUSED";
+    QTest::newRow("read") << WebBrowser::Use::Read << "";
+}
+
+void TestWeb::errorPageOnlyWhereShown()
+{
+    QFETCH(WebBrowser::Use, use);
+    QFETCH(QString, shown);
+    WebBrowser browser(use);
     QSignalSpy completed(&browser, &WebBrowser::DocumentComplete);
 
-    browser.Navigate(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    browser.Navigate(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort()));
 
     QVERIFY(completed.wait(Patience));
-    QVERIFY(!browser.Document().Body().isNull());
-    QVERIFY2(browser.Document().Body().InnerText().contains(textHolds),
-             qPrintable(describe(browser.Document())));
+    QCOMPARE(browser.Outcome().status, Status::Failed);
+    QVERIFY(browser.Document().isNull());
+    const QString text = shownText(browser);
+    QVERIFY2(shown.isEmpty() ? text.isEmpty() : text.contains(shown), qPrintable(text));
 }
 
 void TestWeb::pageScriptsRunOnlyWhereAsked_data()
 {
-    QTest::addColumn<WebBrowser::Scripts>("scripts");
+    QTest::addColumn<WebBrowser::Use>("use");
     QTest::addColumn<QString>("text");
-    QTest::newRow("off") << WebBrowser::Scripts::Off << "as served";
-    QTest::newRow("on") << WebBrowser::Scripts::On << "changed by script";
+    QTest::newRow("off") << WebBrowser::Use::Read << "as served";
+    QTest::newRow("on") << WebBrowser::Use::Shown << "changed by script";
 }
 
 void TestWeb::pageScriptsRunOnlyWhereAsked()
 {
-    QFETCH(WebBrowser::Scripts, scripts);
+    QFETCH(WebBrowser::Use, use);
     QFETCH(QString, text);
     m_server.setReply("/scripted",
                       {200, "text/html",
                        "<html><body>as served"
                        "<script>document.body.innerText = 'changed by script'</script></body></html>"});
-    WebBrowser browser(scripts);
+    WebBrowser browser(use);
     QSignalSpy completed(&browser, &WebBrowser::DocumentComplete);
 
     browser.Navigate(m_server.url("/scripted"));
@@ -273,7 +363,7 @@ void TestWeb::pagesOpenNoWindows()
                                   "const opened = window.open('/popup', '_blank');"
                                   "document.body.innerText = opened === null ? 'no window' : 'a window';"
                                   "</script></body></html>"});
-    WebBrowser browser(WebBrowser::Scripts::On);
+    WebBrowser browser(WebBrowser::Use::Shown);
     QSignalSpy completed(&browser, &WebBrowser::DocumentComplete);
 
     browser.Navigate(m_server.url("/opener"));
@@ -300,7 +390,7 @@ void TestWeb::addressesOutsideTheWebLoadNothing()
     QFETCH(QString, address);
     m_server.setReply("/before", {200, "text/plain", "before"});
     m_server.setReply("/after", {200, "text/plain", "after"});
-    WebBrowser browser(WebBrowser::Scripts::On);
+    WebBrowser browser(WebBrowser::Use::Shown);
     const Completions completions(browser);
     browser.Navigate(m_server.url("/before"));
     QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
@@ -311,7 +401,7 @@ void TestWeb::addressesOutsideTheWebLoadNothing()
     browser.Navigate(m_server.url("/after"));
 
     QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 3, Patience);
-    QCOMPARE(completions.texts(), (QStringList{"before", "<no document>", "after"}));
+    QCOMPARE(completions.texts(), (QStringList{"before", "<refused>", "after"}));
 }
 
 // Chromium itself stops a page going to file: or data:; what reaches the filter is any other
@@ -331,20 +421,20 @@ void TestWeb::pagesCannotLeaveTheWeb_data()
         << QByteArray("<html><body>moving on</body></html>");
 }
 
-// The page's own attempt is refused: a DocumentComplete of no document follows the page's own.
+// The page's own attempt is refused: it ends as stopped, after the page's own load.
 void TestWeb::pagesCannotLeaveTheWeb()
 {
     QFETCH(QByteArray, extraHeaders);
     QFETCH(QByteArray, body);
     const QByteArray target = "/leaving/" + QByteArray(QTest::currentDataTag()).toPercentEncoding();
     m_server.setReply(target, {200, "text/html", body, extraHeaders});
-    WebBrowser browser(WebBrowser::Scripts::Off);
+    WebBrowser browser(WebBrowser::Use::Read);
     const Completions completions(browser);
 
     browser.Navigate(m_server.url(target));
 
     QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 2, Patience);
-    QCOMPARE(completions.texts(), (QStringList{"moving on", "<no document>"}));
+    QCOMPARE(completions.texts(), (QStringList{"moving on", "<stopped>"}));
     QCOMPARE(browser.page()->url().scheme(), QStringLiteral("http"));
     QCOMPARE(shownText(browser), QStringLiteral("moving on"));
 }
@@ -353,7 +443,7 @@ void TestWeb::documentsCompleteInLoadOrder()
 {
     m_server.setReply("/first", {200, "text/plain", "first"});
     m_server.setReply("/second", {200, "text/plain", "second"});
-    WebBrowser browser(WebBrowser::Scripts::Off);
+    WebBrowser browser(WebBrowser::Use::Read);
     const Completions completions(browser);
     // The next lookup starts from the handler of the last one, as a window's would.
     connect(&browser, &WebBrowser::DocumentComplete, &browser, [&] {
@@ -371,7 +461,7 @@ void TestWeb::survivesARendererCrash()
 {
     m_server.setReply("/before", {200, "text/plain", "before"});
     m_server.setReply("/after", {200, "text/plain", "after"});
-    WebBrowser browser(WebBrowser::Scripts::Off);
+    WebBrowser browser(WebBrowser::Use::Read);
     const Completions completions(browser);
     QSignalSpy terminated(browser.page(), &QWebEnginePage::renderProcessTerminated);
     browser.Navigate(m_server.url("/before"));
@@ -387,21 +477,105 @@ void TestWeb::survivesARendererCrash()
 
 void TestWeb::loadCutOffByACrashStillCompletes()
 {
-    m_server.setReply("/endless",
-                      {200, "text/html", "<html><head><title>endless</title></head><body>so far", {}, true});
+    m_server.setReply(
+        "/endless",
+        {200, "text/html", "<html><head><title>endless</title></head><body>so far", {}, Ending::Held});
     m_server.setReply("/after", {200, "text/plain", "after"});
-    WebBrowser browser(WebBrowser::Scripts::Off);
+    WebBrowser browser(WebBrowser::Use::Read);
     const Completions completions(browser);
     QSignalSpy titled(browser.page(), &QWebEnginePage::titleChanged);
     browser.Navigate(m_server.url("/endless"));
     QTRY_VERIFY_WITH_TIMEOUT(titled.contains(QVariantList{QStringLiteral("endless")}), Patience);
 
     QVERIFY(killRenderer(browser));
-    QTRY_COMPARE_WITH_TIMEOUT(completions.texts(), QStringList{"<no document>"}, Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts(), QStringList{"<renderer gone>"}, Patience);
     browser.Navigate(m_server.url("/after"));
 
     QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 2, Patience);
-    QCOMPARE(completions.texts(), (QStringList{"<no document>", "after"}));
+    QCOMPARE(completions.texts(), (QStringList{"<renderer gone>", "after"}));
+}
+
+// The first load is cancelled unheard: only the second ends.
+void TestWeb::newNavigationCancelsAnUnfinishedOne()
+{
+    m_server.setReply("/slow", {200, "text/plain", "slow", {}, Ending::Complete, 1000});
+    m_server.setReply("/fast", {200, "text/plain", "fast"});
+    WebBrowser browser(WebBrowser::Use::Read);
+    const Completions completions(browser);
+    browser.Navigate(m_server.url("/slow"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.requested().contains("/slow"), Patience);
+
+    browser.Navigate(m_server.url("/fast"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
+    QTest::qWait(1500); // past the slow reply
+    QCOMPARE(completions.texts(), QStringList{"fast"});
+}
+
+void TestWeb::stopEndsTheLoadAndItsRenderer()
+{
+    m_server.setReply(
+        "/endless",
+        {200, "text/html", "<html><head><title>endless</title></head><body>so far", {}, Ending::Held});
+    m_server.setReply("/after", {200, "text/plain", "after"});
+    WebBrowser browser(WebBrowser::Use::Read);
+    const Completions completions(browser);
+    QSignalSpy titled(browser.page(), &QWebEnginePage::titleChanged);
+    browser.Navigate(m_server.url("/endless"));
+    QTRY_VERIFY_WITH_TIMEOUT(titled.contains(QVariantList{QStringLiteral("endless")}), Patience);
+    const qint64 renderer = browser.page()->renderProcessPid();
+    QVERIFY(renderer > 0);
+
+    browser.Stop();
+
+    QCOMPARE(completions.texts(), QStringList{"<stopped>"});
+    QTRY_VERIFY_WITH_TIMEOUT(!alive(renderer), Patience);
+    browser.Navigate(m_server.url("/after"));
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 2, Patience);
+    QCOMPARE(completions.texts(), (QStringList{"<stopped>", "after"}));
+}
+
+void TestWeb::stopWhenIdleCompletesNothing()
+{
+    m_server.setReply("/before", {200, "text/plain", "before"});
+    m_server.setReply("/after", {200, "text/plain", "after"});
+    WebBrowser browser(WebBrowser::Use::Read);
+    const Completions completions(browser);
+    browser.Navigate(m_server.url("/before"));
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
+
+    browser.Stop();
+    browser.Navigate(m_server.url("/after"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 2, Patience);
+    QCOMPARE(completions.texts(), (QStringList{"before", "after"}));
+}
+
+void TestWeb::historyKeptOnlyWhereShown_data()
+{
+    QTest::addColumn<WebBrowser::Use>("use");
+    QTest::addColumn<bool>("canGoBack");
+    QTest::newRow("shown") << WebBrowser::Use::Shown << true;
+    QTest::newRow("read") << WebBrowser::Use::Read << false;
+}
+
+void TestWeb::historyKeptOnlyWhereShown()
+{
+    QFETCH(WebBrowser::Use, use);
+    QFETCH(bool, canGoBack);
+    m_server.setReply("/first", {200, "text/plain", "first"});
+    m_server.setReply("/second", {200, "text/plain", "second"});
+    WebBrowser browser(use);
+    const Completions completions(browser);
+
+    for (const QByteArray& target : {QByteArray("/first"), QByteArray("/second")}) {
+        const qsizetype before = completions.texts().size();
+        browser.Navigate(m_server.url(target));
+        QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), before + 1, Patience);
+    }
+
+    QCOMPARE(completions.texts(), (QStringList{"first", "second"}));
+    QCOMPARE(browser.history()->canGoBack(), canGoBack);
 }
 
 int main(int argc, char** argv)

@@ -7,30 +7,46 @@
 #include <QString>
 #include <QTcpServer>
 
+class QTcpSocket;
+
 // A small HTTP server on 127.0.0.1 with fixed replies by request target; anything else is a 404.
-// A held reply sends its head and body, then keeps the connection open: the load never ends.
 class LocalServer : public QObject {
     Q_OBJECT
 
 public:
+    enum class Ending {
+        Complete, // the whole body, then the connection closes
+        Held,     // head and body sent, then the connection stays open: the load never ends
+        Cut,      // a longer body announced, this one sent, then the connection is reset
+    };
+
     struct Reply {
         int status = 200;
         QByteArray contentType = "text/html; charset=utf-8";
         QByteArray body;
         QByteArray extraHeaders = {};
-        bool held = false;
+        Ending ending = Ending::Complete;
+        // The reply starts after this long.
+        int delayMs = 0;
     };
 
     LocalServer();
 
+    // Closed, a connection to its port is refused; opened again, it listens on the same port.
+    void close() { m_server.close(); }
+    bool reopen() { return m_server.listen(QHostAddress::LocalHost, m_port); }
+
     void setReply(const QByteArray& target, const Reply& reply) { m_replies.insert(target, reply); }
     QString url(const QByteArray& target) const;
+    quint16 port() const { return m_port; }
     const QList<QByteArray>& requested() const { return m_requested; }
 
 private:
     void serve(QTcpSocket* socket, const QByteArray& target);
+    static void send(QTcpSocket* socket, const Reply& reply);
 
     QTcpServer m_server;
+    quint16 m_port = 0;
     QHash<QByteArray, Reply> m_replies;
     QList<QByteArray> m_requested;
 };

@@ -1,6 +1,7 @@
-#include "LocalServer.h"
+#include "tests/support/LocalServer.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <memory>
 
@@ -15,6 +16,8 @@ QByteArray reasonFor(int status)
         return "Found";
     case 404:
         return "Not Found";
+    case 500:
+        return "Internal Server Error";
     default:
         return "Status";
     }
@@ -25,6 +28,7 @@ QByteArray reasonFor(int status)
 LocalServer::LocalServer()
 {
     m_server.listen(QHostAddress::LocalHost, 0);
+    m_port = m_server.serverPort();
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
             auto head = std::make_shared<QByteArray>();
@@ -43,7 +47,7 @@ LocalServer::LocalServer()
 
 QString LocalServer::url(const QByteArray& target) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(QString::fromUtf8(target));
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(QString::fromUtf8(target));
 }
 
 void LocalServer::serve(QTcpSocket* socket, const QByteArray& target)
@@ -51,13 +55,31 @@ void LocalServer::serve(QTcpSocket* socket, const QByteArray& target)
     m_requested.append(target);
     const Reply reply =
         m_replies.value(target, Reply{404, "text/html", "<html><body>no such page</body></html>"});
+    if (reply.delayMs == 0)
+        send(socket, reply);
+    else
+        QTimer::singleShot(reply.delayMs, socket, [socket, reply] { send(socket, reply); });
+}
+
+void LocalServer::send(QTcpSocket* socket, const Reply& reply)
+{
     QByteArray message =
         "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonFor(reply.status) + "\r\n";
     message += "Content-Type: " + reply.contentType + "\r\n" + reply.extraHeaders;
-    if (!reply.held)
-        message += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n";
+    const qsizetype announced = reply.body.size() + (reply.ending == Ending::Cut ? 100 : 0);
+    if (reply.ending != Ending::Held)
+        message += "Content-Length: " + QByteArray::number(announced) + "\r\nConnection: close\r\n";
     message += "\r\n" + reply.body;
     socket->write(message);
-    if (!reply.held)
+    switch (reply.ending) {
+    case Ending::Complete:
         socket->disconnectFromHost();
+        break;
+    case Ending::Held:
+        break;
+    case Ending::Cut:
+        socket->flush();
+        socket->abort();
+        break;
+    }
 }
