@@ -41,6 +41,7 @@ constexpr int W = 129;
 constexpr int H = 57;
 
 const QString InvalidCode = QStringLiteral("无效的提取码或地址不正确");
+const QString Unreachable = QStringLiteral("无法连接Norvo服务器，请检查网络后重试");
 
 struct Rgb {
     int r, g, b;
@@ -472,11 +473,14 @@ void tst_e2e::lookup_data()
 {
     QTest::addColumn<Press>("press");
     QTest::addColumn<QString>("pickCode");
+    QTest::addColumn<bool>("serviceRuns");
 
-    // Each row's result differs from the one before, so a stale Text2 never passes.
-    QTest::newRow("click, two addresses") << Press::Click << QStringLiteral("nvdemo1");
-    QTest::newRow("Enter on the focused button") << Press::EnterOnFocus << QStringLiteral("nvdemo2");
-    QTest::newRow("click, unknown code") << Press::Click << QStringLiteral("nosuchcode");
+    // Each row's result differs from the one before, so a stale Text2 never passes. The service,
+    // once stopped, stays stopped: that row comes last.
+    QTest::newRow("click, two addresses") << Press::Click << QStringLiteral("nvdemo1") << true;
+    QTest::newRow("Enter on the focused button") << Press::EnterOnFocus << QStringLiteral("nvdemo2") << true;
+    QTest::newRow("click, unknown code") << Press::Click << QStringLiteral("nosuchcode") << true;
+    QTest::newRow("click, service stopped") << Press::Click << QStringLiteral("nvdemo1") << false;
 }
 
 // Paste the share link into Text1, press XPButton1, read Text2.
@@ -484,8 +488,11 @@ void tst_e2e::lookup()
 {
     QFETCH(Press, press);
     QFETCH(QString, pickCode);
+    QFETCH(bool, serviceRuns);
     const QString link = QStringLiteral("http://127.0.0.1:%1/file/%2").arg(m_port).arg(pickCode);
-    const QString expected = expectedLines(pickCode);
+    const QString expected = serviceRuns ? expectedLines(pickCode) : Unreachable;
+    if (!serviceRuns)
+        m_service.reset();
 
     offerClipboard(link);
     QVERIFY2(clipboardOffers(link), "xclip does not offer the link");
