@@ -10,10 +10,10 @@ QString CompanyName(const Settings& settings)
     return settings.HomePageUrl();
 }
 
+// No display name: Qt would add it to every window's title bar.
 void apply(const Settings& settings)
 {
     QApplication::setApplicationName(QString::fromUtf8(InternalName));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(FileDescription));
     QApplication::setApplicationVersion(QString::fromUtf8(ProductVersion));
     QApplication::setOrganizationName(CompanyName(settings));
     QApplication::setDesktopFileName(QStringLiteral("norvohelper-mini"));

@@ -172,6 +172,7 @@ class tst_e2e : public QObject {
 
 private slots:
     void initTestCase();
+    void title();
     void normalLook();
     void hotLook();
     void lookup_data();
@@ -311,7 +312,7 @@ bool tst_e2e::waitForLook(const std::function<bool(const QImage&)>& look, QImage
 
 void tst_e2e::initTestCase()
 {
-    for (const char* tool : {"Xvfb", "xdotool", "xclip", "import"})
+    for (const char* tool : {"Xvfb", "xdotool", "xclip", "xprop", "import"})
         QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
                  qPrintable(QStringLiteral("%1 is not installed (tools/bootstrap installs it)").arg(tool)));
     QVERIFY(m_scratch.isValid());
@@ -401,6 +402,16 @@ void tst_e2e::initTestCase()
     m_windowOrigin = QPoint(value("X").toInt(), value("Y").toInt());
     QCOMPARE(value("WIDTH"), QStringLiteral("442"));
     QCOMPARE(value("HEIGHT"), QStringLiteral("606"));
+}
+
+// What a window manager puts in the title bar.
+void tst_e2e::title()
+{
+    const Output property =
+        run(QStringLiteral("xprop"), {QStringLiteral("-id"), m_window, QStringLiteral("_NET_WM_NAME")});
+    QVERIFY2(property.ok, qPrintable(property.error));
+    QCOMPARE(QString::fromUtf8(property.out).trimmed(),
+             QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Norvo下载助手 迷你版3.1 by Talvenor\""));
 }
 
 // Focus in Text1, pointer elsewhere: the gradient and the border, no bevel.
