@@ -62,6 +62,15 @@ Control* placed(Control* control, const QString& name, QRect geometry)
     return control;
 }
 
+// The form is white on every desktop, so what is written on it keeps the dark text it was made
+// with; the text boxes keep the desktop's colours.
+QPalette formPalette(QPalette palette)
+{
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    return palette;
+}
+
 bool isLeftClickRelease(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::MouseButtonRelease)
@@ -80,9 +89,7 @@ Form1::Form1(app::Settings settings, QWidget* parent)
     setWindowTitle(Caption);
     resize(pixels(6630), pixels(9090));
     setFont(QFont(QStringLiteral("微软雅黑"), 9));
-    QPalette background = palette();
-    background.setColor(QPalette::Window, Qt::white);
-    setPalette(background);
+    setPalette(formPalette(palette()));
     setAutoFillBackground(true);
 
     createControls();

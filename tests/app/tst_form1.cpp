@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -126,6 +127,53 @@ QColor pixelAt(QWidget* widget, QPoint point)
     return widget->grab(QRect(point, QSize(1, 1))).toImage().pixelColor(0, 0);
 }
 
+// The relative luminance of the web's contrast rules, 0 (black) to 1 (white).
+double luminance(const QColor& colour)
+{
+    const auto linear = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+// How far the ink of an area stands out from its background: the contrast ratio, 1 to 21, of
+// the pixel farthest from the colour at `background`.
+double inkContrast(const QImage& area, QPoint background)
+{
+    const double paper = luminance(area.pixelColor(background));
+    double ink = paper;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const double seen = luminance(area.pixelColor(x, y));
+            if (std::abs(seen - paper) > std::abs(ink - paper))
+                ink = seen;
+        }
+    return (std::max(ink, paper) + 0.05) / (std::min(ink, paper) + 0.05);
+}
+
+QPalette darkPalette()
+{
+    QPalette dark(QColor(53, 53, 53), QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(35, 35, 35));
+    return dark;
+}
+
+// The application's palette until the guard goes.
+class PaletteGuard {
+public:
+    explicit PaletteGuard(const QPalette& palette) { QApplication::setPalette(palette); }
+    ~PaletteGuard() { QApplication::setPalette(m_saved); }
+    PaletteGuard(const PaletteGuard&) = delete;
+    PaletteGuard& operator=(const PaletteGuard&) = delete;
+
+private:
+    const QPalette m_saved = QApplication::palette();
+};
+
 // PATH as given until the guard goes, whatever the test does in between.
 class PathGuard {
 public:
@@ -227,6 +275,7 @@ private slots:
     void fonts();
     void resultBox();
     void backgrounds();
+    void textsReadUnderADarkPalette();
     void clickOnText1EmptiesIt_data();
     void clickOnText1EmptiesIt();
     void homePageOpensOnceForEachClick_data();
@@ -577,6 +626,39 @@ void TestForm1::backgrounds()
         QWidget* widget = control(frame);
         QCOMPARE(pixelAt(widget, {widget->width() - 3, 1}), white);
     }
+}
+
+// The form stays white under a dark desktop, and so its labels and frame captions keep dark
+// text; the text boxes follow the desktop.
+void TestForm1::textsReadUnderADarkPalette()
+{
+    const PaletteGuard dark(darkPalette());
+    const auto window = std::make_unique<Form1>(settingsFor(m_port));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    const auto captionStrip = [&](const char* name) {
+        auto* frame = window->findChild<QGroupBox*>(QLatin1String(name));
+        return frame->grab(QRect(0, 0, frame->width(), frame->fontMetrics().height())).toImage();
+    };
+    const auto whole = [&](const char* name) {
+        return window->findChild<QWidget*>(QLatin1String(name))->grab().toImage();
+    };
+    const std::pair<const char*, QImage> texts[] = {
+        {"Frame1", captionStrip("Frame1")},
+        {"Frame2", captionStrip("Frame2")},
+        {"Label1", whole("Label1")},
+        {"Label2", whole("Label2")},
+    };
+    for (const auto& [name, area] : texts) {
+        QCOMPARE(area.pixelColor(area.width() - 1, 0), QColor(Qt::white));
+        const double contrast = inkContrast(area, {area.width() - 1, 0});
+        QVERIFY2(contrast >= 7,
+                 qPrintable(QStringLiteral("%1: contrast %2").arg(QLatin1String(name)).arg(contrast)));
+    }
+    const QPalette text1 = window->findChild<QLineEdit*>(QStringLiteral("Text1"))->palette();
+    QCOMPARE(text1.color(QPalette::Base), darkPalette().color(QPalette::Base));
+    QCOMPARE(text1.color(QPalette::Text), darkPalette().color(QPalette::Text));
 }
 
 void TestForm1::clickOnText1EmptiesIt_data()
