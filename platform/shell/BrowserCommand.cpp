@@ -2,6 +2,8 @@
 
 #include "platform/shell/CommandLine.h"
 
+#include <QUrl>
+
 namespace platform {
 
 namespace {
@@ -11,6 +13,12 @@ bool namesBrowser(QStringView path)
     const QStringView name = path.mid(path.lastIndexOf(u'\\') + 1);
     return name.compare(u"iexplore.exe", Qt::CaseInsensitive) == 0 ||
            name.compare(u"iexplore", Qt::CaseInsensitive) == 0;
+}
+
+bool isWebAddress(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
 }
 
 } // namespace
@@ -31,6 +39,14 @@ std::optional<QStringList> browserArguments(const QString& commandLine)
             return splitArguments(line.mid(end));
     }
     return std::nullopt;
+}
+
+std::optional<QString> openerAddress(const QString& commandLine)
+{
+    const std::optional<QStringList> arguments = browserArguments(commandLine);
+    if (!arguments || arguments->size() != 1 || !isWebAddress(arguments->first()))
+        return std::nullopt;
+    return arguments->first();
 }
 
 } // namespace platform

@@ -5,7 +5,6 @@
 
 #include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace platform {
 
@@ -21,26 +20,14 @@ qint64 startDetached(const QString& program, const QStringList& arguments)
     return pid;
 }
 
-bool isWebAddress(const QString& text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
-}
-
-// The default browser's opener takes one address; anything else has no meaning for it.
-qint64 openInDefaultBrowser(const QStringList& arguments)
-{
-    if (arguments.size() != 1 || !isWebAddress(arguments.first()))
-        return 0;
-    return startDetached(QStringLiteral("xdg-open"), arguments);
-}
-
 } // namespace
 
 qint64 Shell(const QString& commandLine, int /*showState*/) noexcept
 {
-    if (const auto browser = browserArguments(commandLine))
-        return openInDefaultBrowser(*browser);
+    if (browserArguments(commandLine)) {
+        const std::optional<QString> address = openerAddress(commandLine);
+        return address ? startDetached(QStringLiteral("xdg-open"), {*address}) : 0;
+    }
     QStringList items = splitCommandLine(commandLine);
     if (items.isEmpty() || items.first().isEmpty())
         return 0;
