@@ -22,6 +22,7 @@ UserControl::UserControl(QWidget* parent, AmbientProperties ambient)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true); // a control hears of every move over it, with a button held or not
 }
 
 Surface& UserControl::surface()
@@ -95,7 +96,7 @@ void UserControl::focusOutEvent(QFocusEvent* event)
 // A key-down comes with every auto-repeat; its character follows it as a key press.
 void UserControl::keyPressEvent(QKeyEvent* event)
 {
-    std::int16_t keyCode = windowsKeyCode(event->key());
+    std::int16_t keyCode = windowsKeyCode(event->key(), event->modifiers());
     std::int16_t shift = shiftMask(event->modifiers());
     UserControl_KeyDown(keyCode, shift);
     if (!event->text().isEmpty()) {
@@ -109,7 +110,7 @@ void UserControl::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->isAutoRepeat())
         return;
-    std::int16_t keyCode = windowsKeyCode(event->key());
+    std::int16_t keyCode = windowsKeyCode(event->key(), event->modifiers());
     std::int16_t shift = shiftMask(event->modifiers());
     UserControl_KeyUp(keyCode, shift);
 }
@@ -141,6 +142,7 @@ void UserControl::mouseDoubleClickEvent(QMouseEvent* event)
     UserControl_DblClick();
 }
 
+// Moves come with no button held too (mouse tracking); the button mask is 0 then.
 void UserControl::mouseMoveEvent(QMouseEvent* event)
 {
     notifyMouse(event, buttonMask(event->buttons()), &UserControl::UserControl_MouseMove);
@@ -165,7 +167,9 @@ void UserControl::resizeEvent(QResizeEvent* event)
 }
 
 // A present shows the surface; only lost pixels ask the control to paint, so a present that a
-// region change causes never starts another redraw.
+// region change causes never starts another redraw. The control draws in pixels, so on a screen
+// of another pixel ratio the whole surface is stretched smoothly to the device's pixels, as the
+// window system does for a program that knows nothing of scaling; at ratio 1 it is copied as is.
 void UserControl::paintEvent(QPaintEvent*)
 {
     m_presenting = true;
@@ -175,7 +179,9 @@ void UserControl::paintEvent(QPaintEvent*)
         m_pixelsLost = false;
         UserControl_Paint();
     }
-    QPainter(this).drawImage(0, 0, m_surface.image());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect(), m_surface.image());
     m_presenting = false;
 }
 

@@ -1,7 +1,8 @@
-// Renders XPButton in its three colour styles and every look into one PNG:
+// Renders XPButton in its three colour styles and every look into one PNG, and the looks of the
+// first style once more at pixel ratio 2:
 //   xpbutton-gallery OUTPUT.png
-// Each look is reached through real input (focus, a mouse press, the cursor over the button),
-// so the picture shows what a user sees.
+// Each look is reached through real input (focus, a mouse press, the cursor over the button) and
+// presented by the button's own paint event, so the picture shows what a user sees.
 #include "controls/xpbutton/XPButton.h"
 #include "platform/host/Fonts.h"
 
@@ -18,7 +19,11 @@ namespace {
 
 constexpr int CellWidth = 150;
 constexpr int CellHeight = 75;
+constexpr int LabelHeight = 24;
+constexpr int Margin = 110;
 constexpr QSize ButtonSize(129, 57);
+constexpr int HighRatio = 2;
+constexpr int HighRatioLooksPerLine = 4;
 
 void settle(int milliseconds = 120)
 {
@@ -57,6 +62,43 @@ struct Look {
     std::function<void(XPButton&)> setUp;
 };
 
+// What the window shows of the button at a pixel ratio: its own present, rendered into an image of
+// that ratio over the gallery's white, so the cut corners stay white.
+QImage presented(XPButton& button, int ratio)
+{
+    QImage image(button.size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    button.render(&image);
+    image.setDevicePixelRatio(1); // pasted into the gallery pixel for pixel
+    return image;
+}
+
+// A fresh button of the style with the cursor away from it, set up for the look, as presented.
+QImage capture(QWidget& window, int style, const Look& look, int ratio)
+{
+    QCursor::setPos(window.mapToGlobal(QPoint(390, 190)));
+    XPButton button(&window, {true, QStringLiteral("XPButton1")});
+    button.InitNew();
+    button.resize(ButtonSize);
+    button.move(10, 10);
+    button.setCaption(QStringLiteral("给我下载地址~"));
+    button.setColorStyle(style);
+    button.show();
+    settle();
+    look.setUp(button);
+    settle();
+    return presented(button, ratio);
+}
+
+// Draws `image` centred in `cell`.
+void drawCentred(QPainter& painter, const QRect& cell, const QImage& image)
+{
+    QRect placed(QPoint(), image.size());
+    placed.moveCenter(cell.center());
+    painter.drawImage(placed.topLeft(), image);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -72,7 +114,6 @@ int main(int argc, char* argv[])
     window.setGeometry(0, 0, 400, 200);
     window.show();
     QApplication::setActiveWindow(&window);
-    const QPoint away = window.mapToGlobal(QPoint(390, 190));
 
     const auto [icon, mask] = circleIcon();
     const std::vector<Look> looks{
@@ -114,37 +155,40 @@ int main(int argc, char* argv[])
          }},
     };
 
-    const int margin = 110;
-    QImage gallery(margin + CellWidth * int(looks.size()), 24 + CellHeight * 3, QImage::Format_RGB32);
+    const int columns = int(looks.size());
+    const int highLines = (columns + HighRatioLooksPerLine - 1) / HighRatioLooksPerLine;
+    const int highCellWidth = CellWidth * HighRatio;
+    const int highCellHeight = LabelHeight + CellHeight * HighRatio;
+    const int highTop = LabelHeight + CellHeight * 3;
+    QImage gallery(Margin + CellWidth * columns, highTop + highCellHeight * highLines, QImage::Format_RGB32);
     gallery.fill(Qt::white);
     QPainter painter(&gallery);
     painter.setPen(Qt::black);
-    for (std::size_t column = 0; column < looks.size(); ++column)
-        painter.drawText(QRect(margin + CellWidth * int(column), 0, CellWidth, 22), Qt::AlignCenter,
+    for (int column = 0; column < columns; ++column)
+        painter.drawText(QRect(Margin + CellWidth * column, 0, CellWidth, LabelHeight - 2), Qt::AlignCenter,
                          looks[column].name);
 
     for (int style = 1; style <= 3; ++style) {
-        painter.drawText(QRect(0, 24 + CellHeight * (style - 1), margin, CellHeight), Qt::AlignCenter,
+        const int top = LabelHeight + CellHeight * (style - 1);
+        painter.drawText(QRect(0, top, Margin, CellHeight), Qt::AlignCenter,
                          QStringLiteral("ColorStyle %1").arg(style));
-        for (std::size_t column = 0; column < looks.size(); ++column) {
-            QCursor::setPos(away);
-            XPButton button(&window, {true, QStringLiteral("XPButton1")});
-            button.InitNew();
-            button.resize(ButtonSize);
-            button.move(10, 10);
-            button.setCaption(QStringLiteral("给我下载地址~"));
-            button.setColorStyle(style);
-            button.show();
-            settle();
-            looks[column].setUp(button);
-            settle();
-            // What the window shows: the surface inside the window region.
-            const QPoint at(margin + CellWidth * int(column) + (CellWidth - ButtonSize.width()) / 2,
-                            24 + CellHeight * (style - 1) + (CellHeight - ButtonSize.height()) / 2);
-            painter.setClipRegion(button.mask().translated(at));
-            painter.drawImage(at, button.surface().image());
-            painter.setClipping(false);
-        }
+        for (int column = 0; column < columns; ++column)
+            drawCentred(painter, QRect(Margin + CellWidth * column, top, CellWidth, CellHeight),
+                        capture(window, style, looks[column], 1));
+    }
+
+    // Each look of style 1 at ratio 2 takes two columns, under a label of its own.
+    for (int line = 0; line < highLines; ++line)
+        painter.drawText(QRect(0, highTop + highCellHeight * line, Margin, highCellHeight), Qt::AlignCenter,
+                         QStringLiteral("ColorStyle 1\nat ratio %1").arg(HighRatio));
+    for (int index = 0; index < columns; ++index) {
+        const QPoint corner(Margin + highCellWidth * (index % HighRatioLooksPerLine),
+                            highTop + highCellHeight * (index / HighRatioLooksPerLine));
+        painter.drawText(QRect(corner, QSize(highCellWidth, LabelHeight)), Qt::AlignCenter,
+                         looks[index].name);
+        drawCentred(painter,
+                    QRect(corner + QPoint(0, LabelHeight), QSize(highCellWidth, CellHeight * HighRatio)),
+                    capture(window, 1, looks[index], HighRatio));
     }
     painter.end();
     if (!gallery.save(QString::fromLocal8Bit(argv[1]))) {

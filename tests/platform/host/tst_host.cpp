@@ -145,6 +145,14 @@ struct Form {
     QWindow* handle() const { return window.windowHandle(); }
     // A point of the control in the window's coordinates.
     QPoint at(QPoint local) const { return control->mapTo(&window, local); }
+
+    // Brings the pointer over the control with no button held and forgets what that told it, so
+    // that a test sees only what its own input causes.
+    void pointAt(QPoint local)
+    {
+        QTest::mouseMove(handle(), at(local));
+        control->log.clear();
+    }
 };
 
 QImage checkerboard()
@@ -185,8 +193,6 @@ private slots:
     void brokenPicturesFallBack_data();
     void brokenPicturesFallBack();
 
-    void windowsKeyCodes_data();
-    void windowsKeyCodes();
     void shiftAndButtonMasks_data();
     void shiftAndButtonMasks();
 
@@ -195,6 +201,8 @@ private slots:
     void releasePositionDecidesTheClick_data();
     void releasePositionDecidesTheClick();
     void mouseMoveCarriesTheHeldButtons();
+    void mouseMoveWithNoButtonHeld_data();
+    void mouseMoveWithNoButtonHeld();
     void doubleClickIsNotASecondClick();
     void keys_data();
     void keys();
@@ -491,35 +499,6 @@ void TestHost::brokenPicturesFallBack()
     QCOMPARE(icon, fallback);
 }
 
-void TestHost::windowsKeyCodes_data()
-{
-    QTest::addColumn<int>("qtKey");
-    QTest::addColumn<int>("code");
-    QTest::newRow("space") << int(Qt::Key_Space) << 32;
-    QTest::newRow("return") << int(Qt::Key_Return) << 13;
-    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << 13;
-    QTest::newRow("A") << int(Qt::Key_A) << 65;
-    QTest::newRow("Z") << int(Qt::Key_Z) << 90;
-    QTest::newRow("0") << int(Qt::Key_0) << 48;
-    QTest::newRow("9") << int(Qt::Key_9) << 57;
-    QTest::newRow("F1") << int(Qt::Key_F1) << 112;
-    QTest::newRow("F12") << int(Qt::Key_F12) << 123;
-    QTest::newRow("escape") << int(Qt::Key_Escape) << 27;
-    QTest::newRow("tab") << int(Qt::Key_Tab) << 9;
-    QTest::newRow("shift") << int(Qt::Key_Shift) << 16;
-    QTest::newRow("left") << int(Qt::Key_Left) << 37;
-    QTest::newRow("delete") << int(Qt::Key_Delete) << 46;
-    QTest::newRow("unmapped") << int(Qt::Key_Launch0) << 0;
-    QTest::newRow("no key") << 0 << 0;
-}
-
-void TestHost::windowsKeyCodes()
-{
-    QFETCH(int, qtKey);
-    QFETCH(int, code);
-    QCOMPARE(int(windowsKeyCode(qtKey)), code);
-}
-
 void TestHost::shiftAndButtonMasks_data()
 {
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -578,6 +557,7 @@ void TestHost::mouseButtonsAndClick()
 
     Form form;
     QVERIFY(form.show());
+    form.pointAt({30, 12});
     QTest::mouseClick(form.handle(), qtButton, modifiers, form.at({30, 12}));
     QCOMPARE(only(form.control->log, MouseNotifications), expected);
 }
@@ -628,10 +608,35 @@ void TestHost::mouseMoveCarriesTheHeldButtons()
     QCOMPARE(moves.last().section(' ', 3), QStringLiteral("40 20"));
 }
 
+void TestHost::mouseMoveWithNoButtonHeld_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("move");
+    QTest::newRow("no modifier") << Qt::KeyboardModifiers() << "MouseMove 0 0 40 20";
+    QTest::newRow("shift") << Qt::KeyboardModifiers(Qt::ShiftModifier) << "MouseMove 0 1 40 20";
+    QTest::newRow("ctrl and alt") << (Qt::ControlModifier | Qt::AltModifier) << "MouseMove 0 6 40 20";
+}
+
+// A move elsewhere in the window is not the control's.
+void TestHost::mouseMoveWithNoButtonHeld()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, move);
+
+    Form form;
+    QVERIFY(form.show());
+    QTest::mouseEvent(QTest::MouseMove, form.handle(), Qt::NoButton, modifiers,
+                      form.before->mapTo(&form.window, QPoint(5, 5)));
+    QVERIFY(only(form.control->log, MouseNotifications).isEmpty());
+    QTest::mouseEvent(QTest::MouseMove, form.handle(), Qt::NoButton, modifiers, form.at({40, 20}));
+    QCOMPARE(only(form.control->log, MouseNotifications), QStringList{move});
+}
+
 void TestHost::doubleClickIsNotASecondClick()
 {
     Form form;
     QVERIFY(form.show());
+    form.pointAt({15, 10});
     QTest::mouseDClick(form.handle(), Qt::LeftButton, {}, form.at({15, 10}));
 
     // The second press is the double click itself.
@@ -673,7 +678,13 @@ void TestHost::keys_data()
     QTest::newRow("shift ctrl alt F5")
         << int(Qt::Key_F5) << "" << (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)
         << QStringList{"KeyDown 116 7"} << QStringList{"KeyUp 116 7"};
-    QTest::newRow("unmapped key") << int(Qt::Key_Launch0) << "" << none << QStringList{"KeyDown 0 0"}
+    QTest::newRow("keypad digit") << int(Qt::Key_5) << "5" << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << QStringList{"KeyDown 101 0", "KeyPress 53"}
+                                  << QStringList{"KeyUp 101 0"};
+    QTest::newRow("shifted punctuation")
+        << int(Qt::Key_Colon) << ":" << Qt::KeyboardModifiers(Qt::ShiftModifier)
+        << QStringList{"KeyDown 186 1", "KeyPress 58"} << QStringList{"KeyUp 186 1"};
+    QTest::newRow("unmapped key") << int(Qt::Key_Eject) << "" << none << QStringList{"KeyDown 0 0"}
                                   << QStringList{"KeyUp 0 0"};
 }
 
