@@ -1,6 +1,9 @@
 #include "controls/xpbutton/XPButton.h"
 
+#include "controls/xpbutton/XPButtonAccessible.h"
 #include "platform/user/User.h"
+
+#include <QAccessible>
 
 namespace {
 
@@ -21,6 +24,7 @@ XPButton::XPButton(QWidget* parent, platform::AmbientProperties ambient)
     imgIcon.setBackColor(platform::GetSysColor(platform::COLOR_WINDOW));
     tmrCheck.setInterval(HoverInterval);
     connect(&tmrCheck, &QTimer::timeout, this, &XPButton::tmrCheck_Timer);
+    xpbutton::installAccessibility();
 }
 
 XPButton::~XPButton()
@@ -45,9 +49,12 @@ void XPButton::setIconAlignment(std::int32_t NewValue)
     store(m_IconAlignment, NewValue, "IconAlignment");
 }
 
+// The caption is the button's accessible name: assistive technology hears of every change.
 void XPButton::setCaption(const QString& NewValue)
 {
     store(m_Caption, NewValue, "Caption");
+    QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nameChanged);
 }
 
 void XPButton::setForeColor(std::int32_t NewValue)

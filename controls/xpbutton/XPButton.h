@@ -89,7 +89,8 @@ protected:
     void UserControl_WriteProperties(platform::PropertyBag& PropBag) override;
 
 private:
-    friend class XPButtonProbe; // tests and benchmarks look at the state and count redraws
+    friend class XPButtonProbe;      // tests and benchmarks look at the state and count redraws
+    friend class XPButtonAccessible; // reads the press and clicks as the host does
 
     void changed(const char* property);
     template <typename T, typename Value>

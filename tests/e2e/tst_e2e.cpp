@@ -161,7 +161,8 @@ QString expectedLines(const QString& pickCode)
     return lines.join(QLatin1Char('\n'));
 }
 
-enum class Press { Click, EnterOnFocus };
+// AtSpi: the Press action of the button as a screen reader finds it, by its role and name.
+enum class Press { Click, EnterOnFocus, AtSpi };
 
 } // namespace
 
@@ -202,6 +203,7 @@ private:
     // Declared in starting order: the guards end them in reverse.
     std::unique_ptr<Child> m_service;
     std::unique_ptr<Child> m_xvfb;
+    std::unique_ptr<Child> m_bus;
     std::unique_ptr<Child> m_program;
     std::unique_ptr<Child> m_clipboardOwner;
 };
@@ -312,7 +314,7 @@ bool tst_e2e::waitForLook(const std::function<bool(const QImage&)>& look, QImage
 
 void tst_e2e::initTestCase()
 {
-    for (const char* tool : {"Xvfb", "xdotool", "xclip", "xprop", "import"})
+    for (const char* tool : {"Xvfb", "xdotool", "xclip", "xprop", "import", "dbus-daemon"})
         QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
                  qPrintable(QStringLiteral("%1 is not installed (tools/bootstrap installs it)").arg(tool)));
     QVERIFY(m_scratch.isValid());
@@ -360,10 +362,24 @@ void tst_e2e::initTestCase()
     m_display = display;
     m_environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
 
+    // A session bus of the run's own: through it the program offers its controls over AT-SPI.
+    m_bus = std::make_unique<Child>(
+        QStringLiteral("dbus-daemon"),
+        QStringList{QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                    QStringLiteral("--print-address=1"),
+                    QStringLiteral("--address=unix:dir=") + scratch.filePath(QStringLiteral("runtime"))},
+        m_environment, [&](QProcess& process) {
+            process.setStandardErrorFile(scratch.filePath(QStringLiteral("bus.log")));
+        });
+    const QString bus = firstLine(m_bus->process(), StartTimeout);
+    QVERIFY2(bus.startsWith(QStringLiteral("unix:")), qPrintable(QStringLiteral("no session bus: ") + bus));
+    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
+
     const QString host = QStringLiteral("127.0.0.1:%1").arg(m_port);
     QProcessEnvironment programEnvironment = m_environment;
     programEnvironment.insert(QStringLiteral("NORVO_AUTHOR_HOST"), host);
     programEnvironment.insert(QStringLiteral("NORVO_SERVICE_HOST"), host);
+    programEnvironment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     m_program = std::make_unique<Child>(QStringLiteral(NORVO_PROGRAM), QStringList(), programEnvironment,
                                         [&](QProcess& process) {
                                             process.setProcessChannelMode(QProcess::MergedChannels);
@@ -490,6 +506,7 @@ void tst_e2e::lookup_data()
     // once stopped, stays stopped: that row comes last.
     QTest::newRow("click, two addresses") << Press::Click << QStringLiteral("nvdemo1") << true;
     QTest::newRow("Enter on the focused button") << Press::EnterOnFocus << QStringLiteral("nvdemo2") << true;
+    QTest::newRow("AT-SPI press, two addresses") << Press::AtSpi << QStringLiteral("nvdemo1") << true;
     QTest::newRow("click, unknown code") << Press::Click << QStringLiteral("nosuchcode") << true;
     QTest::newRow("click, service stopped") << Press::Click << QStringLiteral("nvdemo1") << false;
 }
@@ -521,6 +538,13 @@ void tst_e2e::lookup()
 
     if (press == Press::Click) {
         QVERIFY(clickAt(ButtonPoint));
+    } else if (press == Press::AtSpi) {
+        const Output pressed =
+            run(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral(ATSPI_PRESS_SCRIPT), QString::number(m_program->process().processId()),
+                 QStringLiteral("给我下载地址~"), QStringLiteral("作者博客")},
+                {}, ReplyTimeout);
+        QVERIFY2(pressed.ok, qPrintable(pressed.error));
     } else {
         // Pressed inside and let go outside: the button takes the focus and is not clicked.
         QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_window,
@@ -557,6 +581,7 @@ void tst_e2e::cleanupTestCase()
     const bool programRan = !m_program || m_program->running();
     m_clipboardOwner.reset();
     m_program.reset();
+    m_bus.reset();
     m_xvfb.reset();
     m_service.reset();
     QVERIFY2(programRan, "norvohelper-mini ended on its own");

@@ -1,3 +1,4 @@
+#include "AccessibilityEvents.h"
 #include "XPButtonProbe.h"
 
 #include "controls/xpbutton/Layout.h"
@@ -6,11 +7,13 @@
 #include "platform/gdi/Rounding.h"
 #include "platform/host/Fonts.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -149,12 +152,21 @@ enum class Action {
     Enter,
     Space,
     SpaceHeld,
-    Focus
+    Focus,
+    AccessiblePress
 };
+
+QAccessibleInterface* accessible(XPButton& button)
+{
+    return QAccessible::queryAccessibleInterface(&button);
+}
+
+using Change = std::function<void(XPButton&)>;
 
 } // namespace
 
 Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(Change)
 
 class TestXPButton : public QObject {
     Q_OBJECT
@@ -171,6 +183,13 @@ private slots:
     void handlersChangeWhatTheControlTests();
     void mouseEventsCarryControlCoordinates();
     void settersNotifyAndRedrawEvenWhenUnchanged();
+
+    void accessibleName_data();
+    void accessibleName();
+    void accessibleState_data();
+    void accessibleState();
+    void nameChangeAnnounced_data();
+    void nameChangeAnnounced();
 
     void hoverFollowsTheCursor();
     void hoverIgnoresCoveredAndCutParts();
@@ -271,10 +290,12 @@ void TestXPButton::input_data()
     QTest::newRow("space held") << Action::SpaceHeld << true << QStringList{"KeyDown 32 0", "KeyPress 32"}
                                 << true;
     QTest::newRow("focus") << Action::Focus << true << QStringList{} << false;
+    QTest::newRow("accessible press clicks")
+        << Action::AccessiblePress << true << QStringList{"Click"} << false;
 
     for (const Action action :
          {Action::LeftClick, Action::LeftPress, Action::RightPress, Action::MiddleClick, Action::DoubleClick,
-          Action::Enter, Action::Space, Action::SpaceHeld, Action::Focus})
+          Action::Enter, Action::Space, Action::SpaceHeld, Action::Focus, Action::AccessiblePress})
         QTest::addRow("disabled %d", int(action)) << action << false << QStringList{} << false;
 }
 
@@ -326,6 +347,10 @@ void TestXPButton::input()
         button.setFocus();
         QTRY_VERIFY(button.hasFocus()); // the window takes the focus even while disabled
         QCOMPARE(XPButtonProbe::HasFocus(button), enabled);
+        break;
+    case Action::AccessiblePress:
+        QVERIFY(accessible(button)->actionInterface());
+        accessible(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         break;
     }
     QCOMPARE(recorder.events, events);
@@ -406,6 +431,106 @@ void TestXPButton::settersNotifyAndRedrawEvenWhenUnchanged()
     QCOMPARE(notified.at(2).at(0).toString(), QStringLiteral("RoundedValue"));
     QCOMPARE(XPButtonProbe::redraws(button), before + 3);
     QCOMPARE(button.RoundedValue(), -7);
+}
+
+void TestXPButton::accessibleName_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("instance");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("the caption") << QStringLiteral("给我下载地址~") << QStringLiteral("XPButton1")
+                                 << QStringLiteral("给我下载地址~");
+    QTest::newRow("no caption: the instance name")
+        << QString() << QStringLiteral("XPButton1") << QStringLiteral("XPButton1");
+    QTest::newRow("a caption, no instance name")
+        << QStringLiteral("作者博客") << QString() << QStringLiteral("作者博客");
+}
+
+void TestXPButton::accessibleName()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, instance);
+    QFETCH(QString, name);
+
+    XPButton& button = makeButton();
+    button.setObjectName(instance);
+    button.setCaption(caption);
+    QAccessibleInterface* face = accessible(button);
+    QVERIFY(face);
+    QCOMPARE(face->role(), QAccessible::PushButton);
+    QCOMPARE(face->text(QAccessible::Name), name);
+    QVERIFY(face->actionInterface());
+    QCOMPARE(face->actionInterface()->actionNames().value(0), QAccessibleActionInterface::pressAction());
+}
+
+void TestXPButton::accessibleState_data()
+{
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("pressed");
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("at rest") << false << false << true;
+    QTest::newRow("focused") << true << false << true;
+    QTest::newRow("held by the mouse, which focuses") << true << true << true;
+    QTest::newRow("disabled") << false << false << false;
+    QTest::newRow("focused, then disabled") << true << false << false;
+    QTest::newRow("held, then disabled") << true << true << false;
+}
+
+// Each state is set while enabled, as input sets it, and the control is disabled last.
+void TestXPButton::accessibleState()
+{
+    QFETCH(bool, focused);
+    QFETCH(bool, pressed);
+    QFETCH(bool, enabled);
+
+    XPButton& button = makeButton();
+    button.clearFocus();
+    QTRY_VERIFY(!button.hasFocus());
+    if (focused) {
+        button.setFocus();
+        QTRY_VERIFY(button.hasFocus());
+    }
+    if (pressed)
+        QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(W / 2, H / 2));
+    button.setEnabled(enabled);
+
+    const QAccessible::State state = accessible(button)->state();
+    QVERIFY(state.focusable);
+    QCOMPARE(bool(state.focused), focused);
+    QCOMPARE(bool(state.pressed), pressed);
+    QCOMPARE(bool(state.disabled), !enabled);
+}
+
+void TestXPButton::nameChangeAnnounced_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<int>("announcements");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("caption") << Change([](XPButton& b) { b.setCaption(QStringLiteral("作者博客")); }) << 1
+                             << QStringLiteral("作者博客");
+    QTest::newRow("fore colour") << Change([](XPButton& b) { b.setForeColor(0x0000FF); }) << 0
+                                 << QStringLiteral("XPButton1");
+    QTest::newRow("enabled") << Change([](XPButton& b) { b.setEnabled(false); }) << 0
+                             << QStringLiteral("XPButton1");
+    QTest::newRow("caption alignment")
+        << Change([](XPButton& b) { b.setCaptionAlignment(0); }) << 0 << QStringLiteral("XPButton1");
+}
+
+void TestXPButton::nameChangeAnnounced()
+{
+    QFETCH(Change, change);
+    QFETCH(int, announcements);
+    QFETCH(QString, name);
+
+    XPButton& button = makeButton();
+    button.setObjectName(QStringLiteral("XPButton1"));
+    const AccessibilityEvents events;
+    change(button);
+    QCOMPARE(events.count(&button, QAccessible::NameChanged), announcements);
+    QCOMPARE(accessible(button)->text(QAccessible::Name), name);
 }
 
 void TestXPButton::hoverFollowsTheCursor()
