@@ -2,6 +2,8 @@
 
 #include "app/Lookup.h"
 #include "app/LookupResult.h"
+#include "app/ResultMenu.h"
+#include "app/Withheld.h"
 #include "controls/xpbutton/XPButton.h"
 #include "platform/gdi/Rounding.h"
 #include "platform/shell/Shell.h"
@@ -71,6 +73,12 @@ QPalette formPalette(QPalette palette)
     return palette;
 }
 
+// When no browser can be started nothing happens: the window stays as it is.
+void openInBrowser(const QString& address)
+{
+    platform::Shell(BrowserProgram + ' ' + address, platform::SW_SHOWMINIMIZED);
+}
+
 bool isLeftClickRelease(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::MouseButtonRelease)
@@ -106,6 +114,7 @@ void Form1::createControls()
         restoredButton(this, "XPButton1", QStringLiteral("给我下载地址~"), QRect(120, 600, 1935, 855));
 
     Text2 = placed(new QPlainTextEdit(this), "Text2", fromTwips(120, 1560, 6375, 5775));
+    Text2->setAccessibleName(QStringLiteral("下载地址"));
     Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text2->setFrameShape(QFrame::NoFrame);
     Text2->setTabChangesFocus(true); // Tab moves on, as in every text box of the window
@@ -119,9 +128,11 @@ void Form1::createControls()
     Text3->setVisible(false);
 
     Text1 = placed(new QLineEdit(InputHint, this), "Text1", fromTwips(120, 120, 6375, 375));
+    Text1->setAccessibleName(QStringLiteral("分享地址"));
 
     WebBrowser2 = placed(new platform::WebBrowser(platform::WebBrowser::Use::Shown, this), "WebBrowser2",
                          fromTwips(2280, 720, 4095, 615));
+    WebBrowser2->setAccessibleName(QStringLiteral("最新版本")); // the frame's caption, which it lies in
 
     Frame1 =
         placed(new QGroupBox(QStringLiteral("最新版本"), this), "Frame1", fromTwips(2160, 480, 4335, 975));
@@ -136,6 +147,7 @@ void Form1::createControls()
 
     WebBrowser1 = placed(new platform::WebBrowser(platform::WebBrowser::Use::Read, this), "WebBrowser1",
                          fromTwips(360, 720, 1335, 615));
+    app::withholdFromAssistiveTechnology(WebBrowser1); // it only fetches replies, behind XPButton1
 
     Label1 = placed(
         new QLabel(QStringLiteral("Hushwell %1 最后更新于10/09/26").arg(m_settings.HomePageUrl()), this),
@@ -177,6 +189,7 @@ void Form1::wireHandlers()
     connect(XPButton2, &XPButton::Click, this, &Form1::OpenHomePage);
     connect(XPButton1, &XPButton::Click, this, &Form1::RequestDownloadAddresses);
     connect(WebBrowser1, &platform::WebBrowser::DocumentComplete, this, &Form1::RewriteReply);
+    app::AddAddressEntries(Text2, openInBrowser);
     m_timeLimit.setSingleShot(true);
     connect(&m_timeLimit, &QTimer::timeout, this, &Form1::TimeLimitReached);
 }
@@ -197,10 +210,9 @@ void Form1::Form_Load()
     WebBrowser2->Navigate(m_settings.VersionPageUrl());
 }
 
-// When no browser can be started nothing happens: the window stays as it is.
 void Form1::OpenHomePage()
 {
-    platform::Shell(BrowserProgram + ' ' + m_settings.HomePageUrl(), platform::SW_SHOWMINIMIZED);
+    openInBrowser(m_settings.HomePageUrl());
 }
 
 void Form1::RequestDownloadAddresses()

@@ -1,3 +1,4 @@
+#include "app/CommandLineFrontEnd.h"
 #include "app/Form1.h"
 #include "app/Identity.h"
 #include "app/Settings.h"
@@ -21,6 +22,9 @@ int cannotStart(const QString& why)
 
 int main(int argc, char* argv[])
 {
+    // Any argument is for the command line; without one the window opens.
+    if (const auto commandLine = app::ParseCommandLine(app::ArgumentsOf(argc, argv)))
+        return app::RunCommandLine(*commandLine, argc, argv);
     // Checked before anything else starts, so that a wrong setting never opens a window.
     const app::SettingsOrError read = app::readSettings(QProcessEnvironment::systemEnvironment());
     if (!read.settings)

@@ -9,6 +9,7 @@
 #include "tools/demo-service/DemoService.h"
 #include "tools/demo-service/ServiceReply.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -269,6 +270,9 @@ private slots:
     void earlierControlsCoverLaterOnes();
     void webBrowser1IsWhollyCoveredByXPButton1();
     void tabOrderFollowsTabIndex();
+    void accessibleNames_data();
+    void accessibleNames();
+    void webBrowser1IsNotOffered();
     void texts_data();
     void texts();
     void fonts_data();
@@ -542,6 +546,53 @@ void TestForm1::tabOrderFollowsTabIndex()
     }
     QCOMPARE(visited, (QStringList{"Text1", "WebBrowser2", "Text2", "WebBrowser1", "XPButton1", "XPButton2",
                                    "Text1"}));
+}
+
+void TestForm1::accessibleNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::newRow("share link") << "Text1" << u8"分享地址";
+    QTest::newRow("addresses") << "Text2" << u8"下载地址";
+    QTest::newRow("latest version") << "WebBrowser2" << u8"最新版本";
+    QTest::newRow("lookup button") << "XPButton1" << u8"给我下载地址~";
+    QTest::newRow("blog button") << "XPButton2" << u8"作者博客";
+}
+
+// As assistive technology reaches them: through the window's accessible children.
+void TestForm1::accessibleNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, accessibleName);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(m_window.get());
+    QVERIFY(window);
+    QAccessibleInterface* found = nullptr;
+    for (int i = 0; i < window->childCount() && !found; ++i)
+        if (window->child(i)->object()->objectName() == name)
+            found = window->child(i);
+    QVERIFY2(found, qPrintable(name + QStringLiteral(" is not among the window's accessible children")));
+    QCOMPARE(found->text(QAccessible::Name), accessibleName);
+}
+
+void TestForm1::webBrowser1IsNotOffered()
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(m_window.get());
+    QVERIFY(window);
+    QStringList offered;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface* child = window->child(i);
+        QVERIFY(child);
+        QCOMPARE(window->indexOfChild(child), i);
+        offered << child->object()->objectName();
+    }
+    offered.sort();
+    QCOMPARE(offered, (QStringList{"Frame1", "Frame2", "Label1", "Text1", "Text2", "Text3", "WebBrowser2",
+                                   "XPButton1", "XPButton2"}));
+    // Where it lies, assistive technology finds the button that covers it.
+    const QPoint centre = m_window->mapToGlobal(control("WebBrowser1")->geometry().center());
+    QAccessibleInterface* atBrowser = window->childAt(centre.x(), centre.y());
+    QVERIFY(atBrowser);
+    QCOMPARE(atBrowser->object()->objectName(), QStringLiteral("XPButton1"));
 }
 
 void TestForm1::texts_data()

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/LookupResult.h"
+#include "app/Settings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace app {
+
+// One link's lookup and how it ended.
+struct LinkLookup {
+    QString link;
+    QString pickCode;
+    LookupResult result;
+};
+
+// Looks the links up one after another through one hidden request view, each as the window looks
+// one up: the same pick code, request and outcome, and the same time limit. `report` hears of each
+// as it ends, in order; returns once the last has. Needs the application object.
+void LookUpEach(const Settings& settings, const QStringList& links,
+                const std::function<void(const LinkLookup&)>& report);
+
+} // namespace app

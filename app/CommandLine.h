@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace app {
+
+// What the arguments of a run ask for, when they ask for more than the window.
+struct CommandLine {
+    enum class Mode { Help, Version, Lookup, UsageError };
+    // How each looked-up link is printed: its addresses alone, the result box's text, or JSON.
+    enum class Format { Addresses, Labels, Json };
+
+    Mode mode = Mode::Lookup;
+    // The links after --get, in their order.
+    QStringList links;
+    // The batch files' paths, in their order; "-" is standard input.
+    QStringList batchFiles;
+    Format format = Format::Addresses;
+    // Why the arguments cannot be used, in one line.
+    QString error;
+};
+
+// `arguments` as main gets them, the program first. Nothing for no arguments: the window.
+std::optional<CommandLine> ParseCommandLine(const QStringList& arguments);
+
+QString HelpText();
+// "norvohelper-mini 3.1 (3.1.0.0)": the program, its version, its whole version number.
+QString VersionText();
+// The line that follows every usage error.
+QString UsageHint();
+
+} // namespace app

@@ -1,0 +1,147 @@
+#include "app/CommandLineLookup.h"
+
+#include "app/Addresses.h"
+#include "app/BatchLookup.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <optional>
+
+namespace app {
+
+namespace {
+
+using Format = CommandLine::Format;
+
+// One link a line; the blanks around it are no part of it.
+QStringList linksIn(const QString& batch)
+{
+    QStringList links;
+    for (const QString& line : batch.split(u'\n')) {
+        const QString link = line.trimmed();
+        if (!link.isEmpty() && !link.startsWith(u'#'))
+            links << link;
+    }
+    return links;
+}
+
+// The links of a batch file, or nothing when it cannot be read.
+std::optional<QStringList> linksOf(const QString& path, QIODevice& input, QString& error)
+{
+    if (path == u"-")
+        return linksIn(QString::fromUtf8(input.readAll()));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read the batch file %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    return linksIn(QString::fromUtf8(file.readAll()));
+}
+
+QString outcomeName(LookupOutcome outcome)
+{
+    switch (outcome) {
+    case LookupOutcome::Ok:
+        return QStringLiteral("ok");
+    case LookupOutcome::Invalid:
+        return QStringLiteral("invalid");
+    case LookupOutcome::Unreachable:
+        return QStringLiteral("unreachable");
+    case LookupOutcome::HttpError:
+        return QStringLiteral("http-error");
+    case LookupOutcome::Timeout:
+        return QStringLiteral("timeout");
+    case LookupOutcome::Unreadable:
+        break;
+    }
+    return QStringLiteral("unreadable");
+}
+
+// The lines of the result box as the window shows them.
+QString windowText(const LookupResult& result)
+{
+    return QString(result.text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+QStringList addressesOf(const LookupResult& result)
+{
+    return result.outcome == LookupOutcome::Ok ? DownloadAddresses(result.text) : QStringList();
+}
+
+QString jsonLine(const LinkLookup& lookup)
+{
+    const QJsonObject object{{"link", lookup.link},
+                             {"pickCode", lookup.pickCode},
+                             {"outcome", outcomeName(lookup.result.outcome)},
+                             {"addresses", QJsonArray::fromStringList(addressesOf(lookup.result))},
+                             {"message", windowText(lookup.result)}};
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+void print(const LinkLookup& lookup, Format format, QTextStream& out, QTextStream& err)
+{
+    const bool ok = lookup.result.outcome == LookupOutcome::Ok;
+    if (format == Format::Json)
+        out << jsonLine(lookup) << '\n';
+    else if (ok && format == Format::Labels)
+        out << windowText(lookup.result) << '\n';
+    else if (ok)
+        for (const QString& address : addressesOf(lookup.result))
+            out << address << '\n';
+    if (!ok)
+        err << lookup.link << ": " << lookup.result.text << '\n';
+    // Each link's lines as soon as they are known: a script may read them while the run goes on.
+    out.flush();
+    err.flush();
+}
+
+int statusOf(LookupOutcome outcome)
+{
+    switch (outcome) {
+    case LookupOutcome::Ok:
+        return exitstatus::Ok;
+    case LookupOutcome::Invalid:
+        return exitstatus::InvalidCode;
+    case LookupOutcome::Unreachable:
+    case LookupOutcome::HttpError:
+    case LookupOutcome::Timeout:
+    case LookupOutcome::Unreadable:
+        break;
+    }
+    return exitstatus::ServiceFailed;
+}
+
+} // namespace
+
+int RunLookups(const CommandLine& commandLine, const Settings& settings, QTextStream& out, QTextStream& err,
+               QIODevice& input)
+{
+    QStringList links = commandLine.links;
+    for (const QString& path : commandLine.batchFiles) {
+        QString error;
+        const auto more = linksOf(path, input, error);
+        if (!more)
+            return ReportUsageError(err, error);
+        links += *more;
+    }
+    int status = exitstatus::Ok;
+    LookUpEach(settings, links, [&](const LinkLookup& lookup) {
+        print(lookup, commandLine.format, out, err);
+        // A service that failed outweighs an invalid code: it says nothing of the codes it was not asked.
+        status = std::max(status, statusOf(lookup.result.outcome));
+    });
+    return status;
+}
+
+int ReportUsageError(QTextStream& err, const QString& why)
+{
+    err << "norvohelper-mini: " << why << '\n' << UsageHint() << '\n';
+    err.flush();
+    return exitstatus::UsageError;
+}
+
+} // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/CommandLine.h"
+#include "app/Settings.h"
+
+#include <QIODevice>
+#include <QTextStream>
+
+namespace app {
+
+// Exit statuses of a run of the command line.
+namespace exitstatus {
+constexpr int Ok = 0;
+constexpr int InvalidCode = 1;
+constexpr int UsageError = 2;
+constexpr int ServiceFailed = 3;
+} // namespace exitstatus
+
+// Looks up the links of a command line in Lookup mode: those after --get, then those of each
+// batch file ("-" is `input`). Prints each as it ends to `out` in the line's format; a link that
+// gave no addresses has its message on `err` after it. Returns the exit status: 3 when any link
+// could not reach or read the service, else 1 when any had an invalid code, else 0; 2, with the
+// message and the usage hint on `err`, when a batch file cannot be read. Needs the application
+// object.
+int RunLookups(const CommandLine& commandLine, const Settings& settings, QTextStream& out, QTextStream& err,
+               QIODevice& input);
+
+// The message and the usage hint of a usage error, on two lines; returns its exit status.
+int ReportUsageError(QTextStream& err, const QString& why);
+
+} // namespace app

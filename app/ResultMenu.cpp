@@ -1,0 +1,58 @@
+#include "app/ResultMenu.h"
+
+#include "app/Addresses.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+#include <optional>
+
+namespace app {
+
+namespace {
+
+// The address on the line under `at`, in the viewport's coordinates, when that line is one.
+std::optional<QString> addressAt(const QPlainTextEdit* resultBox, QPoint at)
+{
+    // The nearest place in the text: below the last line it is still on that line.
+    const QTextCursor cursor = resultBox->cursorForPosition(at);
+    const QRect line = resultBox->cursorRect(cursor);
+    const QString text = cursor.block().text();
+    if (at.y() < line.top() || at.y() > line.bottom() || !IsDownloadAddress(text))
+        return std::nullopt;
+    return text;
+}
+
+void showMenu(QPlainTextEdit* resultBox, QPoint at, const std::function<void(const QString&)>& open)
+{
+    QMenu* menu = resultBox->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+
+    const QStringList addresses = DownloadAddresses(resultBox->toPlainText());
+    QAction* copyAll = menu->addAction(QStringLiteral("复制全部下载地址"), [addresses] {
+        QGuiApplication::clipboard()->setText(addresses.join(u'\n'));
+    });
+    copyAll->setEnabled(!addresses.isEmpty());
+
+    const std::optional<QString> address = addressAt(resultBox, at);
+    QAction* openThis = menu->addAction(QStringLiteral("打开此地址"), [open, address] { open(*address); });
+    openThis->setEnabled(address.has_value());
+
+    menu->popup(resultBox->viewport()->mapToGlobal(at));
+}
+
+} // namespace
+
+void AddAddressEntries(QPlainTextEdit* resultBox, std::function<void(const QString& address)> open)
+{
+    // A scroll area reports the pointer in its viewport's coordinates.
+    resultBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(resultBox, &QPlainTextEdit::customContextMenuRequested, resultBox,
+                     [resultBox, open = std::move(open)](QPoint at) { showMenu(resultBox, at, open); });
+}
+
+} // namespace app

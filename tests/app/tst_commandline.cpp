@@ -1,0 +1,430 @@
+#include "app/Addresses.h"
+#include "app/CommandLine.h"
+#include "app/CommandLineLookup.h"
+#include "app/Form1.h"
+#include "app/Settings.h"
+#include "controls/xpbutton/XPButton.h"
+#include "platform/web/PrepareWebEngine.h"
+#include "tests/support/LocalServer.h"
+#include "tests/support/Loopback.h"
+#include "tools/demo-service/DemoService.h"
+#include "tools/demo-service/ServiceReply.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTcpServer>
+#include <QTemporaryFile>
+#include <QtTest>
+
+#include <memory>
+
+using app::CommandLine;
+using loopback::shareLink;
+using Mode = CommandLine::Mode;
+using Format = CommandLine::Format;
+
+Q_DECLARE_METATYPE(Mode)
+Q_DECLARE_METATYPE(Format)
+
+namespace {
+
+// The first start of the web engine alone can take seconds.
+constexpr int Patience = 20000;
+// Short, so that a reply that never comes is given up soon.
+constexpr int ShortTimeLimit = 1500;
+
+const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+const QString InvalidCode = QStringLiteral("无效的提取码或地址不正确");
+const QString Unreachable = QStringLiteral("无法连接Norvo服务器，请检查网络后重试");
+const QString Usage = QStringLiteral("Try 'norvohelper-mini --help' for more information.");
+
+app::Settings settingsFor(quint16 port)
+{
+    return loopback::settingsFor(port, Checksum);
+}
+
+const DemoFile& demo(int index)
+{
+    return DemoService::files().at(index);
+}
+
+// What --get prints for demo files: their addresses, one a line.
+QString addressLines(std::initializer_list<int> files)
+{
+    QString lines;
+    for (const int index : files)
+        for (const QString& url : demo(index).downloadUrls)
+            lines += url + u'\n';
+    return lines;
+}
+
+CommandLine lookup(const QStringList& links, Format format = Format::Addresses,
+                   const QStringList& batchFiles = {})
+{
+    CommandLine commandLine;
+    commandLine.links = links;
+    commandLine.batchFiles = batchFiles;
+    commandLine.format = format;
+    return commandLine;
+}
+
+// One run of the command line's lookups and all it wrote.
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run run(const CommandLine& commandLine, const app::Settings& settings, const QByteArray& input = {})
+{
+    Run result;
+    QTextStream out(&result.out);
+    QTextStream err(&result.err);
+    QBuffer in;
+    in.setData(input);
+    in.open(QIODevice::ReadOnly);
+    result.status = app::RunLookups(commandLine, settings, out, err, in);
+    return result;
+}
+
+// A port nothing listens on: taken, then given back.
+quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void parse_data();
+    void parse();
+    void noArgumentsIsTheWindow();
+    void usageError_data();
+    void usageError();
+    void helpAndVersion();
+    void downloadAddresses_data();
+    void downloadAddresses();
+
+    void oneLink();
+    void aBadLinkInTheMiddle();
+    void stoppedService();
+    void outcomesAsJsonLines_data();
+    void outcomesAsJsonLines();
+    void labelsAreTheWindowsText();
+    void batchFileWithBlanksAndComments();
+    void standardInput();
+    void unreadableBatchFile();
+
+private:
+    QString faultyLink(const QString& pickCode) const { return shareLink(m_faultyService.port(), pickCode); }
+
+    std::unique_ptr<DemoService> m_service;
+    quint16 m_port = 0;
+    LocalServer m_faultyService;
+    app::Settings m_faulty;
+};
+
+void TestCommandLine::initTestCase()
+{
+    m_service = std::make_unique<DemoService>(Checksum);
+    m_port = m_service->listen();
+    QVERIFY(m_port != 0);
+
+    m_faulty = settingsFor(m_faultyService.port());
+    m_faulty.RequestTimeoutMs = ShortTimeLimit;
+    const auto target = [this](const QString& pickCode) {
+        return loopback::requestTarget(m_faulty, pickCode);
+    };
+    const QByteArray json = "text/plain; charset=utf-8";
+    const QByteArray reply = pickCodeReply(demo(0));
+    m_faultyService.setReply(target("good"), {200, json, reply});
+    m_faultyService.setReply(target("unknown"), {200, json, failureReply(QStringLiteral("not found"))});
+    m_faultyService.setReply(target("plain500"), {500, "text/plain", "internal error"});
+    m_faultyService.setReply(target("cut"), {200, json, reply, {}, LocalServer::Ending::Cut});
+    m_faultyService.setReply(target("slow"),
+                             {200, json, reply, {}, LocalServer::Ending::Complete, 3 * ShortTimeLimit});
+}
+
+void TestCommandLine::parse_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QStringList>("batchFiles");
+    QTest::addColumn<Format>("format");
+    const QStringList none;
+    QTest::newRow("-h") << QStringList{"-h"} << Mode::Help << none << none << Format::Addresses;
+    QTest::newRow("--help") << QStringList{"--help"} << Mode::Help << none << none << Format::Addresses;
+    QTest::newRow("help before a lookup")
+        << QStringList{"--get", "L", "--help"} << Mode::Help << none << none << Format::Addresses;
+    QTest::newRow("-v") << QStringList{"-v"} << Mode::Version << none << none << Format::Addresses;
+    QTest::newRow("--version") << QStringList{"--version"} << Mode::Version << none << none
+                               << Format::Addresses;
+    QTest::newRow("one link") << QStringList{"--get", "L1"} << Mode::Lookup << QStringList{"L1"} << none
+                              << Format::Addresses;
+    QTest::newRow("links in order, -g") << QStringList{"-g", "L2", "L1", "L3"} << Mode::Lookup
+                                        << QStringList{"L2", "L1", "L3"} << none << Format::Addresses;
+    QTest::newRow("links around the flag") << QStringList{"L1", "-g", "L2"} << Mode::Lookup
+                                           << QStringList{"L1", "L2"} << none << Format::Addresses;
+    QTest::newRow("--json") << QStringList{"--get", "L1", "--json"} << Mode::Lookup << QStringList{"L1"}
+                            << none << Format::Json;
+    QTest::newRow("--labels") << QStringList{"--labels", "-g", "L1"} << Mode::Lookup << QStringList{"L1"}
+                              << none << Format::Labels;
+    QTest::newRow("a batch file alone") << QStringList{"-a", "links.txt"} << Mode::Lookup << none
+                                        << QStringList{"links.txt"} << Format::Addresses;
+    QTest::newRow("standard input and links")
+        << QStringList{"--batch-file", "-", "--get", "L1", "--json"} << Mode::Lookup << QStringList{"L1"}
+        << QStringList{"-"} << Format::Json;
+    QTest::newRow("two batch files") << QStringList{"-a", "one", "--batch-file=two"} << Mode::Lookup << none
+                                     << QStringList{"one", "two"} << Format::Addresses;
+    QTest::newRow("a link that looks like nothing")
+        << QStringList{"-g", " "} << Mode::Lookup << QStringList{" "} << none << Format::Addresses;
+}
+
+void TestCommandLine::parse()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Mode, mode);
+    QFETCH(QStringList, links);
+    QFETCH(QStringList, batchFiles);
+    QFETCH(Format, format);
+    const auto parsed = app::ParseCommandLine(QStringList{"norvohelper-mini"} + arguments);
+    QVERIFY(parsed);
+    QCOMPARE(parsed->mode, mode);
+    QCOMPARE(parsed->error, QString());
+    if (mode != Mode::Lookup)
+        return;
+    QCOMPARE(parsed->links, links);
+    QCOMPARE(parsed->batchFiles, batchFiles);
+    QCOMPARE(parsed->format, format);
+}
+
+void TestCommandLine::noArgumentsIsTheWindow()
+{
+    QVERIFY(!app::ParseCommandLine({QStringLiteral("norvohelper-mini")}));
+}
+
+void TestCommandLine::usageError_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a link without --get")
+        << QStringList{"http://x/file/a"} << "a link is looked up only with --get";
+    QTest::newRow("--get without a link") << QStringList{"--get"} << "--get needs at least one link";
+    QTest::newRow("--json alone") << QStringList{"--json"}
+                                  << "--json and --labels go with --get or --batch-file";
+    QTest::newRow("--labels alone") << QStringList{"--labels"}
+                                    << "--json and --labels go with --get or --batch-file";
+    QTest::newRow("--json and --labels")
+        << QStringList{"-g", "L", "--json", "--labels"} << "--json and --labels cannot be combined";
+    QTest::newRow("unknown option") << QStringList{"--get", "L", "--bogus"} << "Unknown option 'bogus'.";
+    QTest::newRow("-a without its file") << QStringList{"-a"} << "Missing value after '-a'.";
+    QTest::newRow("a value for a flag") << QStringList{"--get=L"} << "Unexpected value after '--get'.";
+}
+
+void TestCommandLine::usageError()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    const auto parsed = app::ParseCommandLine(QStringList{"norvohelper-mini"} + arguments);
+    QVERIFY(parsed);
+    QCOMPARE(parsed->mode, Mode::UsageError);
+    QCOMPARE(parsed->error, error);
+
+    QString written;
+    QTextStream err(&written);
+    QCOMPARE(app::ReportUsageError(err, parsed->error), 2);
+    QCOMPARE(written, QStringLiteral("norvohelper-mini: %1\n%2\n").arg(error, Usage));
+}
+
+void TestCommandLine::helpAndVersion()
+{
+    QCOMPARE(app::VersionText(), QStringLiteral("norvohelper-mini 3.1 (3.1.0.0)"));
+    const QStringList help = app::HelpText().split(u'\n');
+    QCOMPARE(help.first(), QStringLiteral("Usage: norvohelper-mini [options] [LINK...]"));
+    for (const char* option :
+         {"-h, --help", "-v, --version", "-g, --get", "-a, --batch-file <FILE>", "--json", "--labels"})
+        QVERIFY2(help.filter(QLatin1String(option)).size() == 1, option);
+}
+
+void TestCommandLine::downloadAddresses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("addresses");
+    QTest::newRow("the window's lines, CR LF")
+        << "\r\n真实下载地址:\r\nhttp://x/1\r\n真实下载地址:\r\nhttp://y/2"
+        << QStringList{"http://x/1", "http://y/2"};
+    QTest::newRow("the box's lines, LF") << "\n真实下载地址:\nhttp://x/1" << QStringList{"http://x/1"};
+    QTest::newRow("the invalid-code message") << InvalidCode << QStringList();
+    QTest::newRow("empty") << "" << QStringList();
+    QTest::newRow("an address only within a line") << "see http://x/1" << QStringList();
+    QTest::newRow("https is not how the rewriting starts a line") << "\nhttps://x/1" << QStringList();
+}
+
+void TestCommandLine::downloadAddresses()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, addresses);
+    QCOMPARE(app::DownloadAddresses(text), addresses);
+}
+
+void TestCommandLine::oneLink()
+{
+    const Run result = run(lookup({shareLink(m_port, demo(0).pickCode)}), settingsFor(m_port));
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.out, addressLines({0}));
+    QCOMPARE(result.status, 0);
+}
+
+void TestCommandLine::aBadLinkInTheMiddle()
+{
+    const QString bad = shareLink(m_port, QStringLiteral("nosuchcode"));
+    const Run result =
+        run(lookup({shareLink(m_port, demo(0).pickCode), bad, shareLink(m_port, demo(1).pickCode)}),
+            settingsFor(m_port));
+    QCOMPARE(result.out, addressLines({0, 1}));
+    QCOMPARE(result.err, bad + QStringLiteral(": ") + InvalidCode + u'\n');
+    QCOMPARE(result.status, 1);
+}
+
+void TestCommandLine::stoppedService()
+{
+    const quint16 port = closedPort();
+    const QStringList links{shareLink(port, demo(0).pickCode), shareLink(port, demo(1).pickCode)};
+    const Run result = run(lookup(links), settingsFor(port));
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.err, links[0] + QStringLiteral(": ") + Unreachable + u'\n' + links[1] +
+                             QStringLiteral(": ") + Unreachable + u'\n');
+    QCOMPARE(result.status, 3);
+}
+
+void TestCommandLine::outcomesAsJsonLines_data()
+{
+    QTest::addColumn<QStringList>("pickCodes");
+    QTest::addColumn<QStringList>("outcomes");
+    QTest::addColumn<int>("status");
+    QTest::newRow("all good") << QStringList{"good", "good"} << QStringList{"ok", "ok"} << 0;
+    QTest::newRow("an invalid code") << QStringList{"good", "unknown"} << QStringList{"ok", "invalid"} << 1;
+    QTest::newRow("an HTTP error outweighs an invalid code")
+        << QStringList{"unknown", "plain500", "good"} << QStringList{"invalid", "http-error", "ok"} << 3;
+    QTest::newRow("a reply cut short") << QStringList{"cut", "good"} << QStringList{"unreachable", "ok"} << 3;
+    QTest::newRow("past the time limit, then the next")
+        << QStringList{"slow", "good"} << QStringList{"timeout", "ok"} << 3;
+}
+
+// Each line is one JSON object with the link, its pick code, the outcome, the addresses and the
+// window's message for it.
+void TestCommandLine::outcomesAsJsonLines()
+{
+    QFETCH(QStringList, pickCodes);
+    QFETCH(QStringList, outcomes);
+    QFETCH(int, status);
+    QStringList links;
+    for (const QString& pickCode : pickCodes)
+        links << faultyLink(pickCode);
+    const Run result = run(lookup(links, Format::Json), m_faulty);
+    QCOMPARE(result.status, status);
+
+    QStringList lines = result.out.split(u'\n');
+    QCOMPARE(lines.takeLast(), QString());
+    QCOMPARE(lines.size(), links.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(lines[i].toUtf8(), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        const QJsonObject object = document.object();
+        QCOMPARE(object.keys(), (QStringList{"addresses", "link", "message", "outcome", "pickCode"}));
+        QCOMPARE(object["link"].toString(), links[i]);
+        QCOMPARE(object["pickCode"].toString(), pickCodes[i]);
+        QCOMPARE(object["outcome"].toString(), outcomes[i]);
+        const bool ok = outcomes[i] == u"ok";
+        QCOMPARE(object["addresses"].toArray().toVariantList(),
+                 QVariant(ok ? demo(0).downloadUrls : QStringList()).toList());
+        const QString message = object["message"].toString();
+        QVERIFY2(ok ? message.contains(demo(0).downloadUrls.first())
+                    : result.err.contains(links[i] + ": " + message),
+                 qPrintable(message));
+    }
+}
+
+// The window's Text2 and --labels for the same link.
+void TestCommandLine::labelsAreTheWindowsText()
+{
+    const QString link = shareLink(m_port, demo(0).pickCode);
+    Form1 window(settingsFor(m_port));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* text2 = window.findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+    window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(link);
+    QTest::mouseClick(window.findChild<XPButton*>(QStringLiteral("XPButton1")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!text2->toPlainText().isEmpty(), Patience);
+
+    const Run result = run(lookup({link}, Format::Labels), settingsFor(m_port));
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, text2->toPlainText() + u'\n');
+}
+
+void TestCommandLine::batchFileWithBlanksAndComments()
+{
+    QTemporaryFile batch;
+    QVERIFY(batch.open());
+    batch.write(QStringLiteral("# the demo files\n\n   \n%1\r\n  # %2\n\t%3  \n")
+                    .arg(shareLink(m_port, demo(1).pickCode), shareLink(m_port, QStringLiteral("skipped")),
+                         shareLink(m_port, demo(0).pickCode))
+                    .toUtf8());
+    batch.close();
+    // The links of --get come first.
+    const Run result =
+        run(lookup({shareLink(m_port, demo(0).pickCode)}, Format::Addresses, {batch.fileName()}),
+            settingsFor(m_port));
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.out, addressLines({0, 1, 0}));
+    QCOMPARE(result.status, 0);
+}
+
+void TestCommandLine::standardInput()
+{
+    const QByteArray input =
+        (shareLink(m_port, demo(1).pickCode) + "\n#\n" + shareLink(m_port, demo(0).pickCode)).toUtf8();
+    const Run result = run(lookup({}, Format::Addresses, {"-"}), settingsFor(m_port), input);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.out, addressLines({1, 0}));
+    QCOMPARE(result.status, 0);
+}
+
+void TestCommandLine::unreadableBatchFile()
+{
+    const QString missing = QDir::temp().filePath(QStringLiteral("norvo-no-such-batch-file"));
+    QVERIFY(!QFile::exists(missing));
+    const Run result =
+        run(lookup({shareLink(m_port, demo(0).pickCode)}, Format::Addresses, {missing}), settingsFor(m_port));
+    QCOMPARE(result.status, 2);
+    QCOMPARE(result.out, QString());
+    QVERIFY2(result.err.startsWith(
+                 QStringLiteral("norvohelper-mini: cannot read the batch file %1: ").arg(missing)),
+             qPrintable(result.err));
+    QVERIFY(result.err.endsWith(u'\n' + Usage + u'\n'));
+}
+
+int main(int argc, char** argv)
+{
+    platform::prepareWebEngine();
+    QApplication application(argc, argv);
+    TestCommandLine test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_commandline.moc"

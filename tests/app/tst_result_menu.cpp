@@ -1,0 +1,178 @@
+// The result box's context menu: its usual entries, then copying all addresses and opening one.
+#include "app/Form1.h"
+#include "app/ResultMenu.h"
+#include "platform/web/PrepareWebEngine.h"
+#include "tests/support/Loopback.h"
+#include "tools/demo-service/DemoService.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+const QString CopyAll = QStringLiteral("复制全部下载地址");
+const QString OpenThis = QStringLiteral("打开此地址");
+const QString Label = QStringLiteral("真实下载地址:");
+const QString Addresses =
+    QStringLiteral("\n%1\nhttp://dl1.norvo.example/d/a.zip\n%1\nhttp://dl2.norvo.example/d/a.zip").arg(Label);
+
+// Where the pointer is for the menu.
+enum class Pointer { OnLine, BelowTheText };
+
+QPoint pointerAt(const QPlainTextEdit* box, Pointer pointer, int line)
+{
+    if (pointer == Pointer::BelowTheText)
+        return {box->viewport()->width() / 2, box->viewport()->height() - 2};
+    QTextCursor cursor(box->document()->findBlockByNumber(line));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    return box->cursorRect(cursor).center() - QPoint(2, 0);
+}
+
+// The menu the box opens for a right click at `at`, left open; null when none opened.
+QMenu* openMenu(QPlainTextEdit* box, QPoint at)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(box->viewport(), &event);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QAction* entry(const QMenu* menu, const QString& text)
+{
+    const QList<QAction*> actions = menu->actions();
+    const auto found = std::find_if(actions.cbegin(), actions.cend(),
+                                    [&](const QAction* action) { return action->text() == text; });
+    return found == actions.cend() ? nullptr : *found;
+}
+
+QStringList entryTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << action->text();
+    return texts;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Pointer)
+
+class TestResultMenu : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void entries_data();
+    void entries();
+    void openHandsOnTheAddressUnderThePointer_data();
+    void openHandsOnTheAddressUnderThePointer();
+
+private:
+    std::unique_ptr<DemoService> m_service;
+    std::unique_ptr<Form1> m_window;
+};
+
+void TestResultMenu::initTestCase()
+{
+    m_service = std::make_unique<DemoService>(Checksum);
+    const quint16 port = m_service->listen();
+    QVERIFY(port != 0);
+    m_window = std::make_unique<Form1>(loopback::settingsFor(port, Checksum));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestResultMenu::cleanup()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
+void TestResultMenu::entries_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Pointer>("pointer");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<bool>("canOpen");
+    QTest::addColumn<QString>("copied"); // null when copying is off
+    const QString both = QStringLiteral("http://dl1.norvo.example/d/a.zip\nhttp://dl2.norvo.example/d/a.zip");
+    QTest::newRow("on the first address") << Addresses << Pointer::OnLine << 2 << true << both;
+    QTest::newRow("on the last address") << Addresses << Pointer::OnLine << 4 << true << both;
+    QTest::newRow("on a label") << Addresses << Pointer::OnLine << 3 << false << both;
+    QTest::newRow("on the empty first line") << Addresses << Pointer::OnLine << 0 << false << both;
+    QTest::newRow("below the last line") << Addresses << Pointer::BelowTheText << 0 << false << both;
+    QTest::newRow("the invalid-code message")
+        << QStringLiteral("无效的提取码或地址不正确") << Pointer::OnLine << 0 << false << QString();
+    QTest::newRow("empty") << QString() << Pointer::OnLine << 0 << false << QString();
+    QTest::newRow("an address typed in") << QStringLiteral("notes\nhttp://x.example/f") << Pointer::OnLine
+                                         << 1 << true << "http://x.example/f";
+}
+
+void TestResultMenu::entries()
+{
+    QFETCH(QString, text);
+    QFETCH(Pointer, pointer);
+    QFETCH(int, line);
+    QFETCH(bool, canOpen);
+    QFETCH(QString, copied);
+    auto* box = m_window->findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+    box->setPlainText(text);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+    QMenu* menu = openMenu(box, pointerAt(box, pointer, line));
+    QVERIFY(menu);
+    // The usual entries first, as the box would have them, then a separator and the two.
+    const std::unique_ptr<QMenu> usual(box->createStandardContextMenu());
+    QCOMPARE(entryTexts(menu), entryTexts(usual.get()) + (QStringList{QString(), CopyAll, OpenThis}));
+    QAction* copyAll = entry(menu, CopyAll);
+    QCOMPARE(entry(menu, OpenThis)->isEnabled(), canOpen);
+    QCOMPARE(copyAll->isEnabled(), !copied.isNull());
+
+    copyAll->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied.isNull() ? QStringLiteral("before") : copied);
+}
+
+void TestResultMenu::openHandsOnTheAddressUnderThePointer_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("first") << 2 << "http://dl1.norvo.example/d/a.zip";
+    QTest::newRow("second") << 4 << "http://dl2.norvo.example/d/a.zip";
+}
+
+void TestResultMenu::openHandsOnTheAddressUnderThePointer()
+{
+    QFETCH(int, line);
+    QFETCH(QString, opened);
+    QPlainTextEdit box;
+    box.resize(400, 300);
+    QStringList calls;
+    app::AddAddressEntries(&box, [&calls](const QString& address) { calls << address; });
+    box.setPlainText(Addresses);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+    QMenu* menu = openMenu(&box, pointerAt(&box, Pointer::OnLine, line));
+    QVERIFY(menu);
+    entry(menu, OpenThis)->trigger();
+    QCOMPARE(calls, QStringList{opened});
+}
+
+int main(int argc, char** argv)
+{
+    platform::prepareWebEngine();
+    QApplication application(argc, argv);
+    TestResultMenu test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_result_menu.moc"
