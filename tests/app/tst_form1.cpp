@@ -6,6 +6,7 @@
 #include "platform/web/PrepareWebEngine.h"
 #include "platform/web/WebBrowser.h"
 #include "tests/support/LocalServer.h"
+#include "tests/support/Loopback.h"
 #include "tools/demo-service/DemoService.h"
 #include "tools/demo-service/ServiceReply.h"
 
@@ -72,19 +73,12 @@ QRect pixels(QRect twips)
             twips.height() / TwipsPerPixel};
 }
 
-QString host(quint16 port)
-{
-    return QStringLiteral("127.0.0.1:%1").arg(port);
-}
+using loopback::host;
+using loopback::shareLink;
 
 app::Settings settingsFor(quint16 port)
 {
-    return {host(port), host(port), Checksum};
-}
-
-QString shareLink(quint16 port, const QString& pickCode)
-{
-    return QStringLiteral("http://%1/file/%2").arg(host(port), pickCode);
+    return loopback::settingsFor(port, Checksum);
 }
 
 // What Text2 shows for a demo file: an empty line, then a label line before each address.
@@ -334,9 +328,7 @@ void TestForm1::initTestCase()
     app::Settings faulty = settingsFor(m_faultyService.port());
     faulty.RequestTimeoutMs = ShortTimeLimit;
     const auto target = [&faulty](const QString& pickCode) {
-        return app::RequestAddress(faulty, pickCode)
-            .mid(QStringLiteral("http://").size() + faulty.ServiceHost.size())
-            .toUtf8();
+        return loopback::requestTarget(faulty, pickCode);
     };
     const QByteArray reply = pickCodeReply(DemoService::files().front());
     const QByteArray json = "text/plain; charset=utf-8";
