@@ -19,6 +19,10 @@ const QByteArray QuietFeatures =
     "AutofillServerCommunication,CertificateTransparencyComponentUpdater,NetworkErrorLogging";
 // Hyperlink auditing: a request for every followed link.
 const QByteArray NoPings = "--no-pings";
+// The engine's frugal settings: without them a renderer that loads one reply after another keeps
+// tens of MiB of each past document until a collection far behind, and the program's memory
+// rises and falls by as much from lookup to lookup.
+const QByteArray Frugal = "--enable-low-end-device-mode";
 // Chromium's own errors (the GPU's, mostly) mean nothing to a user; its fatal ones still show.
 const QByteArray LogLevel = "--log-level=";
 const QByteArray FatalOnly = "--log-level=3";
@@ -41,8 +45,9 @@ QByteArray withQuietFlags(const QByteArray& given)
         flags.append(DisableFeatures + QuietFeatures);
     else
         *features += ',' + QuietFeatures;
-    if (!flags.contains(NoPings))
-        flags.append(NoPings);
+    for (const QByteArray& flag : {NoPings, Frugal})
+        if (!flags.contains(flag))
+            flags.append(flag);
     if (!hasFlag(flags, LogLevel))
         flags.append(FatalOnly);
     return flags.join(' ');

@@ -32,8 +32,9 @@ const DemoFile* findFile(const QString& pickCode)
 
 } // namespace
 
-DemoService::DemoService(QString clientChecksum)
+DemoService::DemoService(QString clientChecksum, qsizetype largeReplyBytes)
     : m_clientChecksum(std::move(clientChecksum))
+    , m_largeReply(largeReply(largeReplyBytes))
 {
     m_server.route(QStringLiteral("/"), QHttpServerRequest::Method::Get,
                    [this](const QHttpServerRequest& request) { return pickCodeInfo(request); });
@@ -79,7 +80,10 @@ QHttpServerResponse DemoService::pickCodeInfo(const QHttpServerRequest& request)
         return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
     if (query.queryItemValue(QStringLiteral("checksum"), QUrl::FullyDecoded) != m_clientChecksum)
         return QHttpServerResponse(ReplyType, failureReply(QStringLiteral("checksum mismatch")));
-    const DemoFile* file = findFile(query.queryItemValue(QStringLiteral("pickcode"), QUrl::FullyDecoded));
+    const QString pickCode = query.queryItemValue(QStringLiteral("pickcode"), QUrl::FullyDecoded);
+    if (!m_largeReply.isEmpty() && pickCode == QLatin1String(LargeReplyPickCode))
+        return QHttpServerResponse(ReplyType, m_largeReply);
+    const DemoFile* file = findFile(pickCode);
     if (!file)
         return QHttpServerResponse(ReplyType, failureReply(QStringLiteral("pick code not found")));
     return QHttpServerResponse(ReplyType, pickCodeReply(*file));

@@ -20,8 +20,12 @@ struct DemoFile {
 // files and serves the author's version page. It listens on 127.0.0.1 only.
 class DemoService {
 public:
-    // Requests with another checksum get a reply without a file name, as unknown codes do.
-    explicit DemoService(QString clientChecksum);
+    // Asked for this code, a service given a large reply size answers with that much text.
+    static constexpr const char* LargeReplyPickCode = "nvlarge";
+
+    // Requests with another checksum get a reply without a file name, as unknown codes do. With a
+    // large reply size of 0, LargeReplyPickCode is unknown like any other code.
+    explicit DemoService(QString clientChecksum, qsizetype largeReplyBytes = 0);
 
     // Port 0 picks a free one. Returns the port it listens on, or 0 when it cannot listen.
     quint16 listen(quint16 port = 0);
@@ -34,5 +38,7 @@ private:
     QHttpServerResponse pickCodeInfo(const QHttpServerRequest& request) const;
 
     QString m_clientChecksum;
+    // Built once: it is sent as it is to every request for it.
+    QByteArray m_largeReply;
     QHttpServer m_server;
 };

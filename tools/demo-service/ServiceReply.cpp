@@ -42,3 +42,9 @@ QByteArray failureReply(const QString& message)
                               member("Message", jsonString(message))};
     return (QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}')).toUtf8();
 }
+
+QByteArray largeReply(qsizetype bytes)
+{
+    const QByteArray line = QByteArrayLiteral("This line stands for one of many in a reply far too large.\n");
+    return line.repeated(bytes / line.size() + 1).left(bytes);
+}

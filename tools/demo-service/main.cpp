@@ -1,8 +1,9 @@
 // The local stand-in of the file-sharing service:
-//   demo-service [--port N] [--checksum SUM]
+//   demo-service [--port N] [--checksum SUM] [--large-reply-mib N]
 // Prints the port it listens on (127.0.0.1 only) as the first line of standard output, then serves
 // until SIGTERM or SIGINT. The accepted checksum is --checksum, else NORVO_CLIENT_CHECKSUM, else the
-// program's built-in one, so the service and the program agree under the same environment.
+// program's built-in one, so the service and the program agree under the same environment. With
+// --large-reply-mib, the pick code nvlarge answers with that many MiB of text.
 #include "app/Settings.h"
 #include "tools/demo-service/DemoService.h"
 #include "tools/demo-service/QuitOnSignal.h"
@@ -11,17 +12,32 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include <optional>
+#include <cstdlib>
 
 namespace {
+
+constexpr uint MaxLargeReplyMib = 1024;
 
 struct Options {
     quint16 port = 0;
     QString checksum;
+    qsizetype largeReplyBytes = 0;
 };
 
-// Like QCommandLineParser, exits on --help and on an unknown option.
-std::optional<Options> parse(const QCoreApplication& application)
+// Exits with status 2 when the option's value is not a number from 0 to `max`.
+uint numberOf(const QCommandLineParser& parser, const QCommandLineOption& option, uint max)
+{
+    bool ok = false;
+    const uint number = parser.value(option).toUInt(&ok);
+    if (ok && number <= max)
+        return number;
+    QTextStream(stderr) << "demo-service: --" << option.names().constFirst() << " must be a number from 0 to "
+                        << max << '\n';
+    std::exit(2);
+}
+
+// Like QCommandLineParser, exits on --help, on an unknown option and on a bad number.
+Options parse(const QCoreApplication& application)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Local stand-in of the Norvo pick-code service."));
@@ -33,14 +49,16 @@ std::optional<Options> parse(const QCoreApplication& application)
         qEnvironmentVariable("NORVO_CLIENT_CHECKSUM", QLatin1String(app::DefaultClientChecksum));
     const QCommandLineOption checksum(QStringLiteral("checksum"), QStringLiteral("Client checksum accepted."),
                                       QStringLiteral("SUM"), defaultChecksum);
-    parser.addOptions({port, checksum});
+    const QCommandLineOption largeReplyMib(
+        QStringLiteral("large-reply-mib"),
+        QStringLiteral("Size of the reply to pick code %1, in MiB; 0 leaves the code unknown.")
+            .arg(QLatin1String(DemoService::LargeReplyPickCode)),
+        QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOptions({port, checksum, largeReplyMib});
     parser.process(application);
 
-    bool ok = false;
-    const uint number = parser.value(port).toUInt(&ok);
-    if (!ok || number > 65535)
-        return std::nullopt;
-    return Options{static_cast<quint16>(number), parser.value(checksum)};
+    return Options{static_cast<quint16>(numberOf(parser, port, 65535)), parser.value(checksum),
+                   qsizetype{numberOf(parser, largeReplyMib, MaxLargeReplyMib)} * 1024 * 1024};
 }
 
 QString demoLinks(quint16 port)
@@ -57,16 +75,12 @@ int main(int argc, char** argv)
 {
     const QCoreApplication application(argc, argv);
     const QuitOnSignal quitOnSignal;
-    const std::optional<Options> options = parse(application);
-    if (!options) {
-        QTextStream(stderr) << "demo-service: --port must be a number from 0 to 65535\n";
-        return 2;
-    }
+    const Options options = parse(application);
 
-    DemoService service(options->checksum);
-    const quint16 port = service.listen(options->port);
+    DemoService service(options.checksum, options.largeReplyBytes);
+    const quint16 port = service.listen(options.port);
     if (port == 0) {
-        QTextStream(stderr) << "demo-service: cannot listen on 127.0.0.1:" << options->port << '\n';
+        QTextStream(stderr) << "demo-service: cannot listen on 127.0.0.1:" << options.port << '\n';
         return 1;
     }
     QTextStream(stdout) << port << Qt::endl;

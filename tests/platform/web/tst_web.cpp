@@ -152,10 +152,10 @@ private:
 
 void TestWeb::preparesTheProcess()
 {
-    QCOMPARE(
-        qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
-        QByteArray("--disable-features=BrowsingTopics,AutofillServerCommunication,"
-                   "CertificateTransparencyComponentUpdater,NetworkErrorLogging --no-pings --log-level=3"));
+    QCOMPARE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
+             QByteArray("--disable-features=BrowsingTopics,AutofillServerCommunication,"
+                        "CertificateTransparencyComponentUpdater,NetworkErrorLogging --no-pings "
+                        "--enable-low-end-device-mode --log-level=3"));
     QVERIFY(!QLoggingCategory("qt.webenginecontext").isInfoEnabled());
     QCOMPARE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), geteuid() == 0);
     QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));

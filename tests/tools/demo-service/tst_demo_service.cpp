@@ -1,5 +1,6 @@
 #include "app/Lookup.h"
 #include "tools/demo-service/DemoService.h"
+#include "tools/demo-service/ServiceReply.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -176,14 +177,17 @@ void TestDemoService::programPrintsItsPortAndStopsOnSigterm_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("environmentChecksum");
-    QTest::newRow("checksum option") << QStringList{"--checksum", OtherChecksum} << Checksum;
-    QTest::newRow("checksum from the environment") << QStringList{} << OtherChecksum;
+    QTest::addColumn<int>("largeReplyBytes"); // 0: the large reply's code is unknown
+    QTest::newRow("checksum option") << QStringList{"--checksum", OtherChecksum} << Checksum << 0;
+    QTest::newRow("checksum from the environment") << QStringList{} << OtherChecksum << 0;
+    QTest::newRow("large reply") << QStringList{"--large-reply-mib", "3"} << OtherChecksum << 3 * 1024 * 1024;
 }
 
 void TestDemoService::programPrintsItsPortAndStopsOnSigterm()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, environmentChecksum);
+    QFETCH(int, largeReplyBytes);
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("NORVO_CLIENT_CHECKSUM"), environmentChecksum);
@@ -199,6 +203,16 @@ void TestDemoService::programPrintsItsPortAndStopsOnSigterm()
     const Reply reply = get(app::RequestAddress(serviceOn(port, OtherChecksum), QStringLiteral("nvdemo1")));
     QVERIFY(reply.finished);
     QVERIFY2(reply.body.contains("FileName"), reply.body.constData());
+
+    const Reply large = get(
+        app::RequestAddress(serviceOn(port, OtherChecksum), QLatin1String(DemoService::LargeReplyPickCode)));
+    QVERIFY(large.finished);
+    QCOMPARE(large.status, 200);
+    QVERIFY(!large.body.contains("FileName"));
+    if (largeReplyBytes == 0)
+        QCOMPARE(large.body, failureReply(QStringLiteral("pick code not found")));
+    else
+        QCOMPARE(large.body.size(), largeReplyBytes);
 
     program.terminate();
     QVERIFY(program.waitForFinished());

@@ -1,0 +1,108 @@
+# Helpers of the measuring scripts in bench/, sourced after `cd` to the repository's root. They run
+# the real program under Xvfb against the demo service on 127.0.0.1, in a scratch directory that
+# goes, with every process they started, when the script ends.
+
+bench_name=$(basename "$0" .sh)
+build=${BUILD_DIR:-build}
+
+# Fails with the script's name in front.
+fail() {
+  echo "$bench_name: $*" >&2
+  exit 1
+}
+
+build_program() {
+  [[ -f "$build/build.ninja" ]] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build" --target norvohelper-mini demo-service >/dev/null
+}
+
+# Running, not a zombie left for a parent that does not reap.
+alive() { [[ "$(awk '{ sub(/.*\) /, ""); print $1 }' /proc/"$1"/stat 2>/dev/null)" =~ ^[^ZX]$ ]]; }
+
+descendants() {
+  local child
+  cat /proc/"$1"/task/*/children 2>/dev/null | tr -s ' ' '\n' | while read -r child; do
+    [[ -n "$child" ]] || continue
+    echo "$child"
+    descendants "$child"
+  done
+}
+
+# Proportional set size in KiB, summed over a process and everything it started. Given parts of
+# it by their names in smaps_rollup (Pss_Anon, Pss_File, Pss_Shmem), the sum of those instead.
+pss_kib() {
+  local pid total=0 kib parts="${*:2}"
+  for pid in "$1" $(descendants "$1"); do
+    kib=$(awk -v parts="${parts:-Pss}" 'BEGIN { n = split(parts, p, " "); for (i = 1; i <= n; i++) want[p[i] ":"] = 1 }
+      $1 in want { sum += $2 } END { print sum + 0 }' /proc/"$pid"/smaps_rollup 2>/dev/null || true)
+    total=$((total + ${kib:-0}))
+  done
+  echo "$total"
+}
+
+scratch=$(mktemp -d)
+pids=()
+program=""
+
+# The program ends, and its helpers with it; any left after 5 s are ended by id.
+end_program() {
+  [[ -n "$program" ]] || return 0
+  local family pid
+  family=$(descendants "$program")
+  kill "$program" 2>/dev/null || true
+  wait "$program" 2>/dev/null || true
+  program=""
+  for pid in $family; do
+    for _ in $(seq 50); do alive "$pid" || break; sleep 0.1; done
+    if alive "$pid"; then kill -9 "$pid" 2>/dev/null || true; fi
+  done
+}
+
+cleanup() {
+  [[ -z "$program" ]] || kill "$program" 2>/dev/null || true
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Requests go straight to 127.0.0.1; WebEngine's profile and caches stay in the scratch directory.
+unset http_proxy https_proxy all_proxy HTTP_PROXY HTTPS_PROXY ALL_PROXY QT_QPA_PLATFORM WAYLAND_DISPLAY
+mkdir -p "$scratch"/{home,config,cache,data} && mkdir -m 700 "$scratch/runtime"
+export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache"
+export XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/runtime" no_proxy=127.0.0.1
+
+# Arguments go to the service; the program is pointed at it, and `port` is where it listens.
+start_demo_service() {
+  "$build/tools/demo-service/demo-service" "$@" >"$scratch/service" 2>/dev/null &
+  pids+=($!)
+  for _ in $(seq 100); do [[ -s "$scratch/service" ]] && break; sleep 0.1; done
+  port=$(head -n 1 "$scratch/service")
+  [[ "$port" =~ ^[0-9]+$ ]] || fail "the demo service did not start"
+  export NORVO_AUTHOR_HOST="127.0.0.1:$port" NORVO_SERVICE_HOST="127.0.0.1:$port"
+}
+
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+  pids+=($!)
+  for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done
+  local display
+  display=$(head -n 1 "$scratch/display")
+  [[ "$display" =~ ^[0-9]+$ ]] || fail "Xvfb did not start"
+  export DISPLAY=":$display"
+}
+
+# Starts the program; `window` is its shown window, or empty when none came within 60 s, and
+# `launched` and `shown` are the times of the start and of the window found, in ns.
+start_program() {
+  launched=$(date +%s%N)
+  "$build/app/norvohelper-mini" >/dev/null 2>&1 &
+  program=$!
+  # Polled here: search --sync looks only every 500 ms, which would round every figure up to that.
+  window=""
+  until [[ -n "$window" ]] || (($(date +%s%N) - launched > 60000000000)); do
+    window=$(xdotool search --onlyvisible --name 'Norvo下载助手' 2>/dev/null | head -n 1) || true
+    [[ -n "$window" ]] || sleep 0.01
+  done
+  shown=$(date +%s%N)
+}
