@@ -4,20 +4,22 @@
 
 #include <unistd.h>
 
+#include <initializer_list>
 #include <map>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-// The console report, followed by the ratio of the times per iteration of the two benchmarks
-// that the program compares: "BM_Ours / BM_Theirs = 0.32".
+// The console report, followed by the ratio of the times per iteration of each pair of
+// benchmarks that the program compares: "BM_Ours / BM_Theirs = 0.32".
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    RatioReporter(std::string ours, std::string theirs)
+    using Pair = std::pair<std::string, std::string>;
+
+    RatioReporter(std::initializer_list<Pair> pairs)
         : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) // colours only on a terminal
-        , m_ours(std::move(ours))
-        , m_theirs(std::move(theirs))
+        , m_pairs(std::move(pairs))
     {
     }
 
@@ -33,15 +35,16 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const auto ours = m_timePerIteration.find(m_ours);
-        const auto theirs = m_timePerIteration.find(m_theirs);
-        if (ours != m_timePerIteration.end() && theirs != m_timePerIteration.end() && theirs->second > 0)
-            GetOutputStream() << "time per iteration, " << m_ours << " / " << m_theirs << " = "
-                              << ours->second / theirs->second << "\n";
+        for (const auto& [ourName, theirName] : m_pairs) {
+            const auto ours = m_timePerIteration.find(ourName);
+            const auto theirs = m_timePerIteration.find(theirName);
+            if (ours != m_timePerIteration.end() && theirs != m_timePerIteration.end() && theirs->second > 0)
+                GetOutputStream() << "time per iteration, " << ourName << " / " << theirName << " = "
+                                  << ours->second / theirs->second << "\n";
+        }
     }
 
 private:
-    std::string m_ours;
-    std::string m_theirs;
+    std::vector<Pair> m_pairs;
     std::map<std::string, double> m_timePerIteration;
 };

@@ -72,7 +72,7 @@ BENCHMARK(BM_ReplaceColor32x32);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_DrawGradient", "BM_StdFill");
+    RatioReporter reporter({{"BM_DrawGradient", "BM_StdFill"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -1,5 +1,6 @@
 // The reply rewriting on a 1 MiB reply, next to the same chain done by CPython's str.replace on
-// the same text. CPython times each of its runs itself, so its figure leaves out the pipe.
+// the same text. CPython times each of its runs itself, so its figure leaves out the pipe. Then on
+// 4 and 16 MiB, to show that the time grows as the size does.
 #include "RatioReporter.h"
 
 #include "app/Lookup.h"
@@ -12,16 +13,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <limits>
 #include <optional>
+
+#include <malloc.h>
 
 namespace {
 
-constexpr qsizetype ReplySize = 1 << 20;
+constexpr qsizetype MiB = 1 << 20;
 
-// A reply of the service's form, of exactly ReplySize code units: as many addresses as fit, and
+// A reply of the service's form, of exactly `size` code units: as many addresses as fit, and
 // the key padded to fill the rest. All ASCII, so CPython holds it in one byte a character where
 // QString takes two: the comparison favours CPython.
-QString makeReply()
+QString makeReply(qsizetype size)
 {
     const auto tail = [](qsizetype keyLength) {
         return QStringLiteral(R"(],"UrlKey":"%1","FileName":"demo-file.zip"})").arg(QString(keyLength, u'k'));
@@ -29,10 +33,10 @@ QString makeReply()
     const QString entry = QStringLiteral(
         R"({"Url":"http:\/\/dl%1.norvo.example\/file\/7f3a9c\/part-%1.bin?t=1700000000&k=Qx9"},)");
     QString reply = QStringLiteral(R"({"DownloadUrl":[)");
-    for (int i = 0; reply.size() + entry.size() + tail(0).size() <= ReplySize; ++i)
+    for (int i = 0; reply.size() + entry.size() + tail(0).size() <= size; ++i)
         reply += entry.arg(i % 100, 2, 10, QLatin1Char('0'));
     reply.chop(1); // the comma after the last entry
-    return reply + tail(ReplySize - reply.size() - tail(0).size());
+    return reply + tail(size - reply.size() - tail(0).size());
 }
 
 bool writeUtf8(const QString& path, const QString& text)
@@ -103,17 +107,22 @@ private:
     QString m_version;
 };
 
-void BM_RewriteReply(benchmark::State& state)
+void rewriteReplyOfSize(benchmark::State& state, qsizetype size)
 {
-    const QString reply = makeReply();
+    const QString reply = makeReply(size);
     for (auto _ : state)
         benchmark::DoNotOptimize(app::RewriteReply(reply));
+}
+
+void BM_RewriteReply(benchmark::State& state)
+{
+    rewriteReplyOfSize(state, MiB);
 }
 BENCHMARK(BM_RewriteReply)->Unit(benchmark::kMicrosecond);
 
 void BM_RewriteReply_CPython(benchmark::State& state)
 {
-    const QString reply = makeReply();
+    const QString reply = makeReply(MiB);
     PythonRewriter python(reply);
     if (!python.error().isEmpty()) {
         state.SkipWithError(qPrintable(python.error()));
@@ -131,6 +140,18 @@ void BM_RewriteReply_CPython(benchmark::State& state)
 }
 BENCHMARK(BM_RewriteReply_CPython)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+void BM_RewriteReply_4MiB(benchmark::State& state)
+{
+    rewriteReplyOfSize(state, 4 * MiB);
+}
+BENCHMARK(BM_RewriteReply_4MiB)->Unit(benchmark::kMicrosecond);
+
+void BM_RewriteReply_16MiB(benchmark::State& state)
+{
+    rewriteReplyOfSize(state, 16 * MiB);
+}
+BENCHMARK(BM_RewriteReply_16MiB)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -139,7 +160,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter("BM_RewriteReply", "BM_RewriteReply_CPython");
+    // Every size reuses the heap's memory from one call to the next. Left to itself glibc maps
+    // blocks over 32 MiB afresh on each call and reuses smaller ones, and the 16-to-4 MiB ratio
+    // would compare its page faults, not the rewriting.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    RatioReporter reporter(
+        {{"BM_RewriteReply", "BM_RewriteReply_CPython"}, {"BM_RewriteReply_16MiB", "BM_RewriteReply_4MiB"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::substituteMissingFontFamilies();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_XPButtonRedraw", "BM_QPushButtonRender");
+    RatioReporter reporter({{"BM_XPButtonRedraw", "BM_QPushButtonRender"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -1,16 +1,20 @@
 // The lookup on text from the input. Line 1 is the service host (through the settings, as the program
 // reads it; the built-in settings when it is refused), line 2 the pasted link, the rest a reply body.
+// The rewriting in one pass is held against its chain of steps on that body and on the whole input
+// read as UTF-16.
 
 #include "app/Lookup.h"
 #include "app/Messages.h"
 #include "app/Settings.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/Require.h"
+#include "tests/support/RewriteChain.h"
 
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <cstring>
 
 using fuzz::require;
 
@@ -67,6 +71,21 @@ void checkAnyReply(const QString& body)
     require(!result.contains(QLatin1String(":http://")), "every address is put on a line of its own");
 }
 
+// The bytes as UTF-16 code units, two by two: every unit, lone surrogates too, which the text of
+// the input as UTF-8 never holds.
+QString codeUnitsOf(const std::uint8_t* data, std::size_t size)
+{
+    QString units(static_cast<qsizetype>(size / 2), Qt::Uninitialized);
+    std::memcpy(units.data(), data, size / 2 * 2);
+    return units;
+}
+
+void checkAsTheChain(const QString& body)
+{
+    require(app::RewriteReply(body) == rewrite_chain::rewriteReply(body),
+            "the rewriting in one pass gives what its chain of steps gives");
+}
+
 // An address of a well-formed reply: whatever of the text the rewriting leaves as it is, so that
 // it must come out unchanged. Without capitals it can hold none of the reply's key names.
 QString addressFrom(const QString& text)
@@ -106,7 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     checkPickCode(link, settings.ShareLinkPrefix());
     checkRequestAddress(settings, app::PickCodeFromLink(link, settings.ShareLinkPrefix()));
-    checkAnyReply(bodyLines.join(u'\n'));
+    const QString body = bodyLines.join(u'\n');
+    checkAnyReply(body);
+    checkAsTheChain(body);
+    checkAsTheChain(codeUnitsOf(data, size));
     checkWellFormedReply(bodyLines);
     return 0;
 }

@@ -1,7 +1,9 @@
 #include "app/Lookup.h"
 #include "app/LookupResult.h"
 #include "app/Settings.h"
+#include "tests/support/RewriteChain.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -36,6 +38,38 @@ QProcessEnvironment environmentWith(const QString& name, const QString& value)
     return environment;
 }
 
+// Patterns the rewriting looks for, parts of them and what it removes, most of the time, else
+// ordinary text: a text of them meets every step often, alone and joined by removals.
+QString randomReply(QRandomGenerator& random)
+{
+    static const QStringList patterns{"Url",     "UrlKey",   "DownloadUrl",
+                                      "Down",    ":http://", ":http:",
+                                      "http://", "FileName", QString::fromUtf16(u"\U0001F600")};
+    static const QString units =
+        QStringLiteral("UrlKeyDownad:htp/\\,[]{}\"* x真") + QChar(0xD800) + QChar(0xDC00);
+    QString text;
+    const int count = random.bounded(40);
+    for (int i = 0; i < count; ++i) {
+        if (random.bounded(3) == 0)
+            text += patterns[random.bounded(patterns.size())];
+        else
+            text += units[random.bounded(units.size())];
+    }
+    return text;
+}
+
+// `text` with every unit outside printable ASCII, and the backslash, written as \uXXXX, for a
+// failure message.
+QString codeUnits(const QString& text)
+{
+    QString written;
+    for (const QChar c : text)
+        written += c >= u' ' && c <= u'~' && c != u'\\'
+                       ? QString(c)
+                       : QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QChar(u'0'));
+    return written;
+}
+
 } // namespace
 
 class TestApp : public QObject {
@@ -49,6 +83,9 @@ private slots:
     void requestAddressKeepsThePortOfTheHost();
     void rewriteReply_data();
     void rewriteReply();
+    void rewriteReplyAsTheChain_data();
+    void rewriteReplyAsTheChain();
+    void rewriteReplyAsTheChainOnRandomTexts();
     void resultOfALoad_data();
     void resultOfALoad();
     void timedOut();
@@ -199,6 +236,61 @@ void TestApp::rewriteReply()
     QFETCH(QString, body);
     QFETCH(QString, result);
     QCOMPARE(app::RewriteReply(body), result);
+}
+
+// Texts where a step's removal or cut changes what a later step finds, or where the end of the
+// text falls inside a pattern.
+void TestApp::rewriteReplyAsTheChain_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::newRow("comma joins DownloadUrl, too late for its step") << "FileName Down,loadUrl/x";
+    QTest::newRow("brackets join Url") << "FileName U[r]l U{r}l U,rl";
+    QTest::newRow("quote joins Url, too late for its step") << "FileName U\"rl";
+    QTest::newRow("backslash joins UrlKey") << "x Url\\Key FileName";
+    QTest::newRow("backslash joins DownloadUrl") << "FileName Download\\Url";
+    QTest::newRow("Url inside DownloadUrl") << "FileName DownloadUrlUrl UrlDownloadUrl";
+    QTest::newRow("DownloadUrl around DownloadUrl") << "FileName DownDownloadUrlloadUrl";
+    QTest::newRow("UrlKey inside DownloadUrlKey") << "xDownloadUrlKey FileName";
+    QTest::newRow("Url around Url") << "FileName UUrlrl";
+    QTest::newRow("UrlKey around Url") << "FileName UrUrlKeylKey";
+    QTest::newRow("colon inside :http://") << "FileName :http:http:// :h:http://";
+    QTest::newRow("removals join :http://") << "FileName :h,ttp:// :\"http:// :Urlhttp:// :\\http:\\/\\/";
+    QTest::newRow("address at the very start") << ":http://x FileName";
+    QTest::newRow("asterisks in the text") << "FileName a*b**c*";
+    QTest::newRow("asterisk first: its CR dropped") << "*FileName";
+    QTest::newRow("text ends inside patterns") << "FileName Downloa";
+    QTest::newRow("text ends inside :http://") << "FileName :http:/";
+    QTest::newRow("text ends inside UrlKey") << "FileName UrlKe";
+    QTest::newRow("text ends inside Url") << "FileName Ur";
+    QTest::newRow("CJK") << QStringLiteral("真实下载地址FileName:http://例子/文件 真");
+    QTest::newRow("lone surrogates") << QString(QChar(0xD800)) + "FileName" + QChar(0xDC00) + ":http://" +
+                                            QChar(0xDBFF);
+    QTest::newRow("pair split by the first step") << QString::fromUtf16(u"\U0001F600FileName\U0001F600");
+    QTest::newRow("empty") << "";
+    QTest::newRow("only FileName") << "FileName";
+    QTest::newRow("only removable characters before UrlKey") << "\\,[]{}\"UrlKey FileName";
+    QTest::newRow("only removable characters") << "\\,[]{}\"\\Url\"DownloadUrl[";
+    QTest::newRow("only removable characters, FileName after them") << "\\,[]{}\"Url\"DownloadUrlFileName";
+    QTest::newRow("blanks inside backslashes kept") << " \\ FileName \\ ";
+    QTest::newRow("UrlKey at the start") << "UrlKeyFileName";
+    QTest::newRow("service reply")
+        << R"({"DownloadUrl":[{"Url":"http:\/\/x\/1"},{"Url":"http:\/\/y\/2"}],"UrlKey":"k","FileName":"f"})";
+}
+
+void TestApp::rewriteReplyAsTheChain()
+{
+    QFETCH(QString, body);
+    QCOMPARE(app::RewriteReply(body), rewrite_chain::rewriteReply(body));
+}
+
+void TestApp::rewriteReplyAsTheChainOnRandomTexts()
+{
+    QRandomGenerator random(10);
+    for (int i = 0; i < 20000; ++i) {
+        const QString body = randomReply(random);
+        QVERIFY2(app::RewriteReply(body) == rewrite_chain::rewriteReply(body),
+                 qPrintable("differs from the chain for " + codeUnits(body)));
+    }
 }
 
 // The document column: "-" for none, else a body text.
