@@ -24,6 +24,8 @@
 namespace {
 
 const QString Caption = QStringLiteral("Norvo下载助手 迷你版3.1 by Talvenor");
+const QString WindowFace = QStringLiteral("微软雅黑");
+const QString Text3Face = QStringLiteral("宋体");
 const QString InputHint = QStringLiteral("请粘贴 完整的Norvo地址（包括http://） 然后按\"给我下载地址\"即可");
 const QString Disclaimer =
     QStringLiteral("此工具仅限临时使用 任何个人和组织不得长期使用 以免影响Norvo网盘的正常运行 "
@@ -90,13 +92,18 @@ bool isLeftClickRelease(QObject* watched, QEvent* event)
 
 } // namespace
 
+QStringList Form1::FontFamilies()
+{
+    return {WindowFace, Text3Face};
+}
+
 Form1::Form1(app::Settings settings, QWidget* parent)
     : QWidget(parent)
     , m_settings(std::move(settings))
 {
     setWindowTitle(Caption);
     resize(pixels(6630), pixels(9090));
-    setFont(QFont(QStringLiteral("微软雅黑"), 9));
+    setFont(QFont(WindowFace, 9));
     setPalette(formPalette(palette()));
     setAutoFillBackground(true);
 
@@ -124,7 +131,7 @@ void Form1::createControls()
     Text2->setPalette(menu);
 
     Text3 = placed(new QLineEdit(QStringLiteral("Text3"), this), "Text3", fromTwips(4560, 720, 375, 270));
-    Text3->setFont(QFont(QStringLiteral("宋体"), 9));
+    Text3->setFont(QFont(Text3Face, 9));
     Text3->setVisible(false);
 
     Text1 = placed(new QLineEdit(InputHint, this), "Text1", fromTwips(120, 120, 6375, 375));

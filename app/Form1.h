@@ -27,6 +27,9 @@ class Form1 : public QWidget {
 public:
     explicit Form1(app::Settings settings, QWidget* parent = nullptr);
 
+    // The families the window's texts and its buttons' captions ask for.
+    static QStringList FontFamilies();
+
 private:
     void createControls();
     void wireHandlers();

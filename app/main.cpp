@@ -34,7 +34,7 @@ int main(int argc, char* argv[])
     platform::prepareWebEngine();
     QApplication application(argc, argv);
     app::identity::apply(*read.settings);
-    platform::substituteMissingFontFamilies();
+    platform::substituteMissingFontFamilies(Form1::FontFamilies());
 
     Form1 window(*read.settings);
     window.show();

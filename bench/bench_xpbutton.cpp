@@ -61,7 +61,7 @@ BENCHMARK(BM_HoverTickUnchanged);
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    platform::substituteMissingFontFamilies();
+    platform::substituteMissingFontFamilies({QStringLiteral("微软雅黑")}); // the caption's face
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter({{"BM_XPButtonRedraw", "BM_QPushButtonRender"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);

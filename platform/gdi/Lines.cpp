@@ -1,7 +1,7 @@
 #include "platform/gdi/Lines.h"
 
+#include "platform/gdi/PixelRows.h"
 #include "platform/gdi/Pixels.h"
-#include "platform/gdi/Spans.h"
 
 #include <cstdlib>
 #include <utility>

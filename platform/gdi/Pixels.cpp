@@ -1,6 +1,6 @@
 #include "platform/gdi/Pixels.h"
 
-#include "platform/gdi/Spans.h"
+#include "platform/gdi/PixelRows.h"
 
 namespace platform {
 

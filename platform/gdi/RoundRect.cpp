@@ -1,7 +1,7 @@
 #include "platform/gdi/RoundRect.h"
 
+#include "platform/gdi/PixelRows.h"
 #include "platform/gdi/RoundRectShape.h"
-#include "platform/gdi/Spans.h"
 
 #include <QRect>
 

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-void substituteMissingFontFamilies()
+void substituteMissingFontFamilies(const QStringList& families)
 {
     const QStringList installed = QFontDatabase::families();
     const QStringList candidates{QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
@@ -20,7 +20,7 @@ void substituteMissingFontFamilies()
     }
     if (standIn.isEmpty())
         return;
-    for (const QString& family : {QStringLiteral("微软雅黑"), QStringLiteral("宋体")}) {
+    for (const QString& family : families) {
         if (!installed.contains(family))
             QFont::insertSubstitution(family, standIn);
     }

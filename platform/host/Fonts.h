@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QStringList>
+
 namespace platform {
 
-// The program's texts ask for the desktop's Chinese faces ("微软雅黑", "宋体"). Where such a
-// family is not installed, an installed CJK family stands in, so no text renders as boxes.
-void substituteMissingFontFamilies();
+// Texts may ask for faces of another desktop (Chinese ones such as "微软雅黑"). Where one of
+// `families` is not installed, an installed CJK family stands in, so no text renders as boxes.
+void substituteMissingFontFamilies(const QStringList& families);
 
 } // namespace platform

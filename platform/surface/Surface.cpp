@@ -3,7 +3,7 @@
 #include "platform/gdi/Lines.h"
 #include "platform/gdi/Pixels.h"
 #include "platform/gdi/Rounding.h"
-#include "platform/gdi/Spans.h"
+#include "platform/gdi/PixelRows.h"
 
 namespace platform {
 

@@ -21,7 +21,6 @@ public:
         int right;
     };
 
-    const QFont& font() const { return m_font; }
     void setFont(const QFont& font);
 
     const QFontMetrics& metrics();

@@ -2,7 +2,7 @@
 
 #include "platform/gdi/Colour.h"
 #include "platform/gdi/Records.h"
-#include "platform/gdi/RoundRect.h"
+#include "platform/gdi/Region.h"
 
 #include <QWidget>
 

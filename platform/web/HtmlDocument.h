@@ -14,17 +14,14 @@ public:
     HtmlBody() = default;
     explicit HtmlBody(QString innerText)
         : m_innerText(std::move(innerText))
-        , m_exists(true)
     {
     }
 
-    bool isNull() const { return !m_exists; }
-    explicit operator bool() const { return m_exists; }
-    QString InnerText() const { return m_innerText; }
+    bool isNull() const { return !m_innerText; }
+    QString InnerText() const { return m_innerText.value_or(QString()); }
 
 private:
-    QString m_innerText;
-    bool m_exists = false;
+    std::optional<QString> m_innerText;
 };
 
 // A loaded document as far as its reader needs it. A null document (nothing loaded, or its text
@@ -35,17 +32,14 @@ public:
     // A document; without a body text it is one without a body.
     explicit HtmlDocument(std::optional<QString> bodyText)
         : m_body(bodyText ? HtmlBody(std::move(*bodyText)) : HtmlBody())
-        , m_exists(true)
     {
     }
 
-    bool isNull() const { return !m_exists; }
-    explicit operator bool() const { return m_exists; }
-    HtmlBody Body() const { return m_body; }
+    bool isNull() const { return !m_body; }
+    HtmlBody Body() const { return m_body.value_or(HtmlBody()); }
 
 private:
-    HtmlBody m_body;
-    bool m_exists = false;
+    std::optional<HtmlBody> m_body;
 };
 
 } // namespace platform

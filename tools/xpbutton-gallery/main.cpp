@@ -108,7 +108,7 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "usage: xpbutton-gallery OUTPUT.png\n";
         return 2;
     }
-    platform::substituteMissingFontFamilies();
+    platform::substituteMissingFontFamilies({QStringLiteral("微软雅黑")}); // the caption's face
 
     QWidget window;
     window.setGeometry(0, 0, 400, 200);

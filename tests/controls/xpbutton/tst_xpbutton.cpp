@@ -234,7 +234,7 @@ private:
 
 void TestXPButton::initTestCase()
 {
-    platform::substituteMissingFontFamilies();
+    platform::substituteMissingFontFamilies({QStringLiteral("微软雅黑")}); // the caption's face
 }
 
 void TestXPButton::init()

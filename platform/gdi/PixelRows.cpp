@@ -1,4 +1,4 @@
-#include "platform/gdi/Spans.h"
+#include "platform/gdi/PixelRows.h"
 
 #include <algorithm>
 
