@@ -16,14 +16,14 @@ constexpr std::int16_t LeftButton = 1;
 
 XPButton::XPButton(QWidget* parent, platform::AmbientProperties ambient)
     : UserControl(parent, std::move(ambient))
+    , tmrCheck(HoverInterval)
 {
     resize(81, 33); // 1215 x 495 twips
     setControlFont({QStringLiteral("微软雅黑"), 9, 400, false, false, false, 0});
     imgDis.setBackColor(0x000000);
     imgMask.setBackColor(platform::GetSysColor(platform::COLOR_WINDOW));
     imgIcon.setBackColor(platform::GetSysColor(platform::COLOR_WINDOW));
-    tmrCheck.setInterval(HoverInterval);
-    connect(&tmrCheck, &QTimer::timeout, this, &XPButton::tmrCheck_Timer);
+    connect(&tmrCheck, &xpbutton::WakeableTimer::timeout, this, &XPButton::tmrCheck_Timer);
     xpbutton::installAccessibility();
 }
 
@@ -190,7 +190,9 @@ void XPButton::UserControl_MouseUp(std::int16_t& Button, std::int16_t& Shift, fl
 }
 
 // The timer is off while a tick runs, so no tick starts inside another, even when a handler of
-// MouseEnters or MouseLeaves runs a modal loop. A disabled tick leaves it running.
+// MouseEnters or MouseLeaves runs a modal loop. A disabled tick leaves it running. With the
+// button cold and unpressed and the pointer over no window of ours, no tick could change
+// anything, so the timer sleeps until the pointer or a press comes back.
 void XPButton::tmrCheck_Timer()
 {
     if (!m_Enabled)
@@ -208,6 +210,8 @@ void XPButton::tmrCheck_Timer()
         emit MouseLeaves(CursorPoint.x, CursorPoint.y);
     }
     tmrCheck.start();
+    if (!IsHot && !IsPressed && !underCursor)
+        tmrCheck.sleep();
 }
 
 void XPButton::UserControl_Terminate()

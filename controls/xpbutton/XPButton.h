@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/xpbutton/WakeableTimer.h"
 #include "platform/gdi/Colour.h"
 #include "platform/gdi/Records.h"
 #include "platform/host/UserControl.h"
@@ -7,7 +8,6 @@
 #include "platform/surface/PictureBox.h"
 
 #include <QString>
-#include <QTimer>
 
 #include <cstdint>
 
@@ -20,11 +20,13 @@ struct ColourStyle;
 // The owner-drawn push button: a rounded, gradient-filled face with a border and bevels in one of
 // three colour styles, an optional masked icon, an aligned caption and a dotted focus rectangle.
 // It redraws itself completely on every change of a property or of its state, tracks the cursor
-// with a 50 ms timer, and saves its properties through its host's property bag.
+// with a 50 ms timer that sleeps while no tick could change anything, and saves its properties
+// through its host's property bag.
 //
 // Every setter stores the value, tells the host the property's name and redraws; none checks the
 // range or compares with what is stored. Enabled is the control's own flag: while it is false the
-// window still gets input and focus, and the handlers ignore them.
+// window still gets input and focus, and the handlers ignore them. A field named after a property
+// (m_Caption for Caption) holds its stored value; every other field is the control's own state.
 class XPButton : public platform::UserControl {
     Q_OBJECT
 
@@ -135,7 +137,7 @@ private:
     platform::PictureBox imgDis;
     platform::PictureBox imgMask;
     platform::PictureBox imgIcon;
-    QTimer tmrCheck;
+    xpbutton::WakeableTimer tmrCheck;
 
     int m_redraws = 0;
 };

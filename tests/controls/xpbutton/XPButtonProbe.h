@@ -10,6 +10,8 @@ public:
     static bool HasFocus(const XPButton& button) { return button.HasFocus; }
     static int redraws(const XPButton& button) { return button.m_redraws; }
     static bool timerOn(const XPButton& button) { return button.tmrCheck.isActive(); }
+    static bool timerAsleep(const XPButton& button) { return button.tmrCheck.isAsleep(); }
+    static const xpbutton::WakeableTimer& timer(const XPButton& button) { return button.tmrCheck; }
     static const platform::PictureBox& imgDis(const XPButton& button) { return button.imgDis; }
     static const platform::PictureBox& imgMask(const XPButton& button) { return button.imgMask; }
     static const platform::PictureBox& imgIcon(const XPButton& button) { return button.imgIcon; }

@@ -68,6 +68,12 @@ constexpr int H = 57;
 const std::array<QPoint, 8> BevelProbes{
     {{64, 1}, {1, 29}, {64, H - 3}, {W - 3, 29}, {64, 2}, {2, 29}, {64, H - 4}, {W - 4, 29}}};
 
+// Window coordinates of the pointer: over no window of the program, over the window beside the
+// button, over the button, which makeButton places at (20, 20).
+const QPoint Away(-60, -60);
+const QPoint OverTheWindow(300, 190);
+const QPoint OverTheButton(20 + W / 2, 20 + H / 2);
+
 Colour pixel(const XPButton& button, int x, int y)
 {
     return platform::fromQRgb(button.surface().image().pixel(x, y));
@@ -195,6 +201,9 @@ private slots:
     void hoverIgnoresCoveredAndCutParts();
     void hoverTickWhileDisabledKeepsTheTimer();
     void hoverTicksNeverNest();
+    void hoverSleepsOnlyWhenNoTickCanChangeAnything_data();
+    void hoverSleepsOnlyWhenNoTickCanChangeAnything();
+    void hoverWakesWhenThePointerComesBack();
 
     void redraw_data();
     void redraw();
@@ -605,6 +614,64 @@ void TestXPButton::hoverTicksNeverNest()
     QVERIFY(timerOffInside);
     QTRY_VERIFY(XPButtonProbe::timerOn(button));
     QCOMPARE(handlers, 1);
+}
+
+void TestXPButton::hoverSleepsOnlyWhenNoTickCanChangeAnything_data()
+{
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<Change>("press");
+    QTest::addColumn<bool>("sleeps");
+
+    const Change none = [](XPButton&) {
+    };
+    const Change left = [](XPButton& button) {
+        QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(W / 2, H / 2));
+    };
+    const Change space = [](XPButton& button) {
+        QTest::keyPress(&button, Qt::Key_Space);
+    };
+    QTest::newRow("pointer away, cold") << Away << none << true;
+    QTest::newRow("pointer over the window") << OverTheWindow << none << false;
+    QTest::newRow("pointer over the button, hot") << OverTheButton << none << false;
+    QTest::newRow("left pressed with the pointer away") << Away << left << false;
+    QTest::newRow("space held with the pointer away") << Away << space << false;
+}
+
+// The press comes after the pointer has gone, so a sleeping timer has to wake for it.
+void TestXPButton::hoverSleepsOnlyWhenNoTickCanChangeAnything()
+{
+    QFETCH(QPoint, pointer);
+    QFETCH(Change, press);
+    QFETCH(bool, sleeps);
+
+    XPButton& button = makeButton();
+    button.setFocus();
+    QTRY_VERIFY(button.hasFocus());
+    QCursor::setPos(m_window->mapToGlobal(pointer));
+    QTest::qWait(200);
+    press(button);
+    QTest::qWait(200);
+    QSignalSpy ticks(&XPButtonProbe::timer(button), &xpbutton::WakeableTimer::timeout);
+    QTest::qWait(300);
+    QCOMPARE(XPButtonProbe::timerAsleep(button), sleeps);
+    QCOMPARE(ticks.isEmpty(), sleeps);
+    QVERIFY(XPButtonProbe::timerOn(button)); // on as the properties set it, asleep or not
+}
+
+void TestXPButton::hoverWakesWhenThePointerComesBack()
+{
+    XPButton& button = makeButton();
+    QSignalSpy enters(&button, &XPButton::MouseEnters);
+    QCursor::setPos(m_window->mapToGlobal(Away));
+    QTRY_VERIFY(XPButtonProbe::timerAsleep(button));
+    const QPoint over = m_window->mapToGlobal(OverTheButton);
+    QCursor::setPos(over);
+    QTRY_COMPARE(enters.count(), 1);
+    QVERIFY(XPButtonProbe::IsHot(button));
+    QCOMPARE(enters.at(0).at(0).toInt(), over.x());
+    QCOMPARE(enters.at(0).at(1).toInt(), over.y());
+    QCOMPARE(pixel(button, 64, 1), Styles[0].hot[0]);
+    QVERIFY(!XPButtonProbe::timerAsleep(button));
 }
 
 void TestXPButton::redraw_data()
