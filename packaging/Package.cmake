@@ -1,0 +1,66 @@
+# What a distribution ships besides the program: hicolor icons, AppStream metainfo, the licence,
+# a changelog and the man page compressed; then the Debian package of all of it (cpack -G DEB).
+# The application id and release come from app/, where the identity is kept.
+include(GNUInstallDirs)
+foreach(name NORVO_APP_ID NORVO_RELEASE)
+  get_directory_property(${name} DIRECTORY app DEFINITION ${name})
+endforeach()
+set(NORVO_AUTHOR_HOST "hushwell.example")
+set(NORVO_MAINTAINER "Talvenor <talvenor@${NORVO_AUTHOR_HOST}>")
+set(norvo_package_dir "${CMAKE_CURRENT_BINARY_DIR}/packaging")
+set(norvo_doc_dir "${CMAKE_INSTALL_DATADIR}/doc/norvohelper-mini")
+
+# The larger icons are the 16-pixel icon with each pixel made a square block, at build time.
+add_executable(scale-icon packaging/scale-icon.cpp)
+target_link_libraries(scale-icon PRIVATE Qt6::Gui)
+set(norvo_icon "${PROJECT_SOURCE_DIR}/app/resources/norvohelper-mini.png")
+set(norvo_icons)
+foreach(size 16 32 48 64 128 256)
+  set(icon "${norvo_package_dir}/icons/${size}x${size}/${NORVO_APP_ID}.png")
+  add_custom_command(OUTPUT "${icon}"
+                     COMMAND ${CMAKE_COMMAND} -E make_directory "${norvo_package_dir}/icons/${size}x${size}"
+                     COMMAND scale-icon "${norvo_icon}" "${icon}" ${size}
+                     DEPENDS scale-icon "${norvo_icon}" VERBATIM)
+  install(FILES "${icon}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps")
+  list(APPEND norvo_icons "${icon}")
+endforeach()
+
+# Debian ships man pages and changelogs compressed, without a time stamp in the header.
+configure_file(packaging/changelog.in "${norvo_package_dir}/changelog" @ONLY)
+set(norvo_compressed)
+foreach(source "${PROJECT_SOURCE_DIR}/app/norvohelper-mini.1" "${norvo_package_dir}/changelog")
+  get_filename_component(name "${source}" NAME)
+  set(compressed "${norvo_package_dir}/${name}.gz")
+  add_custom_command(OUTPUT "${compressed}" COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" "${source}" "${compressed}"
+                     DEPENDS "${source}" VERBATIM)
+  list(APPEND norvo_compressed "${compressed}")
+endforeach()
+add_custom_target(package_files ALL DEPENDS ${norvo_icons} ${norvo_compressed})
+
+configure_file(packaging/${NORVO_APP_ID}.metainfo.xml.in "${norvo_package_dir}/${NORVO_APP_ID}.metainfo.xml" @ONLY)
+install(FILES "${norvo_package_dir}/${NORVO_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+install(FILES "${norvo_package_dir}/norvohelper-mini.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES "${norvo_package_dir}/changelog.gz" DESTINATION "${norvo_doc_dir}")
+install(FILES LICENSE DESTINATION "${norvo_doc_dir}" RENAME copyright)
+
+set(CPACK_PACKAGE_NAME norvohelper-mini)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_VENDOR Talvenor)
+set(CPACK_PACKAGE_CONTACT "${NORVO_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "direct download addresses of a Norvo shared file")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Paste a share link of the Norvo file-sharing service, press the button, and get\n"
+    "the direct download addresses of the shared file. With arguments it opens no\n"
+    "window and prints the addresses of each link (--get, --batch-file).")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://${NORVO_AUTHOR_HOST}/")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                                WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's Chinese text needs a CJK font; the author's pages open in the desktop's browser.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei, xdg-utils")
+include(CPack)
