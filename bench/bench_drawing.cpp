@@ -72,6 +72,8 @@ BENCHMARK(BM_ReplaceColor32x32);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     RatioReporter reporter({{"BM_DrawGradient", "BM_StdFill"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -63,6 +63,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::substituteMissingFontFamilies({QStringLiteral("微软雅黑")}); // the caption's face
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     RatioReporter reporter({{"BM_XPButtonRedraw", "BM_QPushButtonRender"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
