@@ -1,10 +1,10 @@
 // A full redraw of XPButton against a QPushButton of the same size and caption rendered into an
 // image, and a hover tick that finds nothing changed.
 #include "RatioReporter.h"
+#include "XPButtonProbe.h"
 
 #include "controls/xpbutton/XPButton.h"
 #include "platform/host/Fonts.h"
-#include "tests/controls/xpbutton/XPButtonProbe.h"
 
 #include <QApplication>
 #include <QCursor>

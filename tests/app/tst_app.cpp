@@ -1,6 +1,7 @@
 #include "app/Lookup.h"
 #include "app/LookupResult.h"
 #include "app/Settings.h"
+#include "tests/support/Messages.h"
 #include "tests/support/RewriteChain.h"
 
 #include <QRandomGenerator>
@@ -11,6 +12,9 @@
 
 using app::LookupOutcome;
 using app::Settings;
+using expected::InvalidCode;
+using expected::Unreachable;
+using expected::Unreadable;
 using platform::LoadOutcome;
 using Status = LoadOutcome::Status;
 using ErrorDomain = LoadOutcome::ErrorDomain;
@@ -23,8 +27,7 @@ namespace {
 
 const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 const QString Prefix = QStringLiteral("http://norvo.example/file/");
-const QString InvalidCode = QStringLiteral("无效的提取码或地址不正确");
-const QString Label = QStringLiteral("\r\n真实下载地址:\r\n");
+const QString Label = QStringLiteral("\r\n") + expected::Label + QStringLiteral("\r\n");
 
 Settings serviceAt(const QString& host)
 {
@@ -303,14 +306,12 @@ void TestApp::resultOfALoad_data()
     QTest::addColumn<LookupOutcome>("outcome");
     QTest::addColumn<QString>("text");
     const QString reply = R"({"DownloadUrl":[{"Url":"http:\/\/x\/1"}],"UrlKey":"k","FileName":"f"})";
-    const QString unreachable = QStringLiteral("无法连接Norvo服务器，请检查网络后重试");
-    const QString unreadable = QStringLiteral("无法读取Norvo服务器的回复，请重试");
     QTest::newRow("a reply") << Status::Succeeded << ErrorDomain::HttpStatusCode << 200 << reply
                              << LookupOutcome::Ok << Label + "http://x/1";
     QTest::newRow("a reply naming no file") << Status::Succeeded << ErrorDomain::HttpStatusCode << 200
                                             << R"({"State":false})" << LookupOutcome::Invalid << InvalidCode;
     QTest::newRow("a body that could not be read") << Status::Succeeded << ErrorDomain::HttpStatusCode << 200
-                                                   << "-" << LookupOutcome::Unreadable << unreadable;
+                                                   << "-" << LookupOutcome::Unreadable << Unreadable;
     QTest::newRow("HTTP 500") << Status::Failed << ErrorDomain::HttpStatusCode << 500 << "-"
                               << LookupOutcome::HttpError
                               << QStringLiteral("Norvo服务器返回错误（HTTP 500），请稍后重试");
@@ -318,23 +319,23 @@ void TestApp::resultOfALoad_data()
                               << LookupOutcome::HttpError
                               << QStringLiteral("Norvo服务器返回错误（HTTP 404），请稍后重试");
     QTest::newRow("refused") << Status::Failed << ErrorDomain::Connection << -102 << "-"
-                             << LookupOutcome::Unreachable << unreachable;
+                             << LookupOutcome::Unreachable << Unreachable;
     QTest::newRow("reset") << Status::Failed << ErrorDomain::Connection << -101 << "-"
-                           << LookupOutcome::Unreachable << unreachable;
+                           << LookupOutcome::Unreachable << Unreachable;
     QTest::newRow("no such host") << Status::Failed << ErrorDomain::Dns << -105 << "-"
-                                  << LookupOutcome::Unreachable << unreachable;
+                                  << LookupOutcome::Unreachable << Unreachable;
     QTest::newRow("cut off midway") << Status::Failed << ErrorDomain::Http << -354 << "-"
-                                    << LookupOutcome::Unreachable << unreachable;
+                                    << LookupOutcome::Unreachable << Unreachable;
     QTest::newRow("untrusted certificate") << Status::Failed << ErrorDomain::Certificate << -202 << "-"
-                                           << LookupOutcome::Unreachable << unreachable;
+                                           << LookupOutcome::Unreachable << Unreachable;
     QTest::newRow("engine's own failure")
-        << Status::Failed << ErrorDomain::Internal << -2 << "-" << LookupOutcome::Unreadable << unreadable;
+        << Status::Failed << ErrorDomain::Internal << -2 << "-" << LookupOutcome::Unreadable << Unreadable;
     QTest::newRow("stopped") << Status::Stopped << ErrorDomain::None << 0 << "-" << LookupOutcome::Unreadable
-                             << unreadable;
+                             << Unreadable;
     QTest::newRow("renderer gone") << Status::RendererGone << ErrorDomain::None << 0 << "-"
-                                   << LookupOutcome::Unreadable << unreadable;
+                                   << LookupOutcome::Unreadable << Unreadable;
     QTest::newRow("address refused") << Status::Refused << ErrorDomain::None << 0 << "-"
-                                     << LookupOutcome::Unreachable << unreachable;
+                                     << LookupOutcome::Unreachable << Unreachable;
 }
 
 void TestApp::resultOfALoad()

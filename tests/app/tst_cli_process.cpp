@@ -1,6 +1,7 @@
 // The real norvohelper-mini started from the command line with no display, against the demo
 // service on 127.0.0.1.
 #include "tests/support/Loopback.h"
+#include "tests/support/Messages.h"
 #include "tools/demo-service/DemoService.h"
 
 #include <QProcess>
@@ -101,7 +102,7 @@ void TestCliProcess::run_data()
                            << addresses.join(u'\n') + u'\n' << "";
     QTest::newRow("--get, an invalid code")
         << QStringList{"--get", link("nosuchcode")} << Checksum << 1 << ""
-        << link("nosuchcode") + QStringLiteral(": 无效的提取码或地址不正确\n");
+        << link("nosuchcode") + QStringLiteral(": ") + expected::InvalidCode + u'\n';
     QTest::newRow("a wrong setting")
         << QStringList{"--get", link("nvdemo1")} << bad << 2 << ""
         << "norvohelper-mini: NORVO_CLIENT_CHECKSUM must be 32 characters of 0-9 "

@@ -7,6 +7,7 @@
 #include "platform/web/PrepareWebEngine.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Loopback.h"
+#include "tests/support/Messages.h"
 #include "tools/demo-service/DemoService.h"
 #include "tools/demo-service/ServiceReply.h"
 
@@ -24,6 +25,8 @@
 #include <memory>
 
 using app::CommandLine;
+using expected::InvalidCode;
+using expected::Unreachable;
 using loopback::shareLink;
 using Mode = CommandLine::Mode;
 using Format = CommandLine::Format;
@@ -39,8 +42,6 @@ constexpr int Patience = 20000;
 constexpr int ShortTimeLimit = 1500;
 
 const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
-const QString InvalidCode = QStringLiteral("无效的提取码或地址不正确");
-const QString Unreachable = QStringLiteral("无法连接Norvo服务器，请检查网络后重试");
 const QString Usage = QStringLiteral("Try 'norvohelper-mini --help' for more information.");
 
 app::Settings settingsFor(quint16 port)

@@ -5,8 +5,11 @@
 #include "platform/user/User.h"
 #include "platform/web/PrepareWebEngine.h"
 #include "platform/web/WebBrowser.h"
+#include "tests/support/DemoLines.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Loopback.h"
+#include "tests/support/Messages.h"
+#include "tests/support/PathGuard.h"
 #include "tools/demo-service/DemoService.h"
 #include "tools/demo-service/ServiceReply.h"
 
@@ -37,10 +40,6 @@ constexpr int Patience = 20000;
 constexpr int TwipsPerPixel = 15;
 
 const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
-const QString InvalidCode = QStringLiteral("无效的提取码或地址不正确");
-const QString Unreachable = QStringLiteral("无法连接Norvo服务器，请检查网络后重试");
-const QString NoAnswer = QStringLiteral("Norvo服务器没有响应，请稍后重试");
-const QString Unreadable = QStringLiteral("无法读取Norvo服务器的回复，请重试");
 // Short, so that a reply that never comes is given up soon.
 constexpr int ShortTimeLimit = 1500;
 const QString InputHint =
@@ -73,21 +72,17 @@ QRect pixels(QRect twips)
             twips.height() / TwipsPerPixel};
 }
 
+using demo::expectedLines;
+using expected::InvalidCode;
+using expected::NoAnswer;
+using expected::Unreachable;
+using expected::Unreadable;
 using loopback::host;
 using loopback::shareLink;
 
 app::Settings settingsFor(quint16 port)
 {
     return loopback::settingsFor(port, Checksum);
-}
-
-// What Text2 shows for a demo file: an empty line, then a label line before each address.
-QString expectedLines(const DemoFile& file)
-{
-    QStringList lines{QString()};
-    for (const QString& url : file.downloadUrls)
-        lines << QStringLiteral("真实下载地址:") << url;
-    return lines.join(u'\n');
 }
 
 QString textOf(const QWidget* widget)
@@ -167,22 +162,6 @@ public:
 
 private:
     const QPalette m_saved = QApplication::palette();
-};
-
-// PATH as given until the guard goes, whatever the test does in between.
-class PathGuard {
-public:
-    explicit PathGuard(const QByteArray& path)
-        : m_saved(qgetenv("PATH"))
-    {
-        qputenv("PATH", path);
-    }
-    ~PathGuard() { qputenv("PATH", m_saved); }
-    PathGuard(const PathGuard&) = delete;
-    PathGuard& operator=(const PathGuard&) = delete;
-
-private:
-    QByteArray m_saved;
 };
 
 // An xdg-open that writes one line per call: its argument count, then each argument in brackets.
@@ -740,7 +719,7 @@ void TestForm1::homePageOpensOnceForEachClick()
     QFETCH(QString, name);
     const StubOpener opener;
     QVERIFY(opener.ready());
-    const PathGuard path(opener.directory() + ':' + qgetenv("PATH"));
+    const PathGuard path(opener.directory(), PathGuard::Mode::Prepend);
     QWidget* widget = m_window->findChild<QWidget*>(name);
     const QString call = QStringLiteral("1 [http://%1]").arg(host(m_port));
 
@@ -757,7 +736,7 @@ void TestForm1::noOpenerChangesNothing()
     const QTemporaryDir empty;
     QVERIFY(empty.isValid());
     {
-        const PathGuard path(QFile::encodeName(empty.path()));
+        const PathGuard path(empty.path(), PathGuard::Mode::Only);
         const QStringList names{"Text1", "Text2", "Text3", "Label1", "XPButton2"};
         const auto contents = [&] {
             QStringList texts{m_window->windowTitle()};

@@ -3,6 +3,7 @@
 #include "app/ResultMenu.h"
 #include "platform/web/PrepareWebEngine.h"
 #include "tests/support/Loopback.h"
+#include "tests/support/Messages.h"
 #include "tools/demo-service/DemoService.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ namespace {
 const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 const QString CopyAll = QStringLiteral("复制全部下载地址");
 const QString OpenThis = QStringLiteral("打开此地址");
-const QString Label = QStringLiteral("真实下载地址:");
+using expected::Label;
 const QString Addresses =
     QStringLiteral("\n%1\nhttp://dl1.norvo.example/d/a.zip\n%1\nhttp://dl2.norvo.example/d/a.zip").arg(Label);
 
@@ -110,7 +111,7 @@ void TestResultMenu::entries_data()
     QTest::newRow("on the empty first line") << Addresses << Pointer::OnLine << 0 << false << both;
     QTest::newRow("below the last line") << Addresses << Pointer::BelowTheText << 0 << false << both;
     QTest::newRow("the invalid-code message")
-        << QStringLiteral("无效的提取码或地址不正确") << Pointer::OnLine << 0 << false << QString();
+        << expected::InvalidCode << Pointer::OnLine << 0 << false << QString();
     QTest::newRow("empty") << QString() << Pointer::OnLine << 0 << false << QString();
     QTest::newRow("an address typed in") << QStringLiteral("notes\nhttp://x.example/f") << Pointer::OnLine
                                          << 1 << true << "http://x.example/f";

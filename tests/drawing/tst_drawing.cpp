@@ -2,11 +2,13 @@
 #include "drawing/clsGradient.h"
 #include "platform/gdi/Pixels.h"
 #include "platform/surface/PictureBox.h"
+#include "tests/support/Pixels.h"
 
 #include <QtTest>
 
 #include <stdexcept>
 
+using pixels::canvas;
 using platform::Colour;
 
 namespace {
@@ -14,28 +16,15 @@ namespace {
 constexpr Colour Black = 0x00000000;
 constexpr Colour Grey = 0x0099A8AC;
 
-platform::DeviceContext canvas(int width, int height, Colour fill)
-{
-    platform::DeviceContext dc;
-    dc.image = platform::makeDeviceImage(width, height);
-    dc.image.fill(platform::toQRgb(fill));
-    return dc;
-}
-
+// An image of one colour, given as the platform's colours are.
 QImage filled(int width, int height, Colour colour)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(platform::toQRgb(colour));
-    return image;
+    return pixels::filled(width, height, platform::toQRgb(colour));
 }
 
 int pixelsOf(const platform::Surface& surface, Colour colour)
 {
-    int count = 0;
-    for (int y = 0; y < surface.image().height(); ++y)
-        for (int x = 0; x < surface.image().width(); ++x)
-            count += surface.image().pixel(x, y) == platform::toQRgb(colour);
-    return count;
+    return pixels::count(surface.image(), surface.image().rect(), platform::toQRgb(colour));
 }
 
 } // namespace

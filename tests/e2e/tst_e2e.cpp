@@ -1,8 +1,9 @@
 // The real norvohelper-mini on an Xvfb display of its own, against the demo service on 127.0.0.1,
 // driven with real X input (xdotool), read through the X clipboard (xclip) and screenshots
 // (ImageMagick's import).
-#include "tests/support/Processes.h"
-#include "tools/demo-service/DemoService.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/DemoLines.h"
+#include "tests/support/Messages.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,8 +20,7 @@
 #include <memory>
 #include <optional>
 
-#include <signal.h>
-#include <sys/prctl.h>
+using expected::Unreachable;
 
 namespace {
 
@@ -29,7 +29,6 @@ constexpr int StartTimeout = 60000;
 constexpr int ReplyTimeout = 30000;
 constexpr int LookTimeout = 10000;
 constexpr int ToolTimeout = 10000;
-constexpr int StopTimeout = 5000;
 
 // Window coordinates of the form's controls.
 const QPoint Text1Point(100, 20);
@@ -39,9 +38,6 @@ const QPoint AwayPoint(300, 560); // over no button
 const QPoint ButtonOrigin(8, 40);
 constexpr int W = 129;
 constexpr int H = 57;
-
-const QString InvalidCode = QStringLiteral("无效的提取码或地址不正确");
-const QString Unreachable = QStringLiteral("无法连接Norvo服务器，请检查网络后重试");
 
 struct Rgb {
     int r, g, b;
@@ -70,69 +66,6 @@ const BevelLine Bevel[] = {
     {"B4 right", {W - 3, 29}, {252, 202, 105}, {156, 187, 235}},
 };
 
-// Children die with this process even when it is killed before its guards run.
-void dieWithParent()
-{
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-}
-
-// A process this test started, ended by its id when the guard goes, with whatever it started.
-class Child {
-public:
-    // `setUp` routes the channels before the start.
-    Child(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
-          const std::function<void(QProcess&)>& setUp = {})
-    {
-        m_process.setProgram(program);
-        m_process.setArguments(arguments);
-        m_process.setProcessEnvironment(environment);
-        m_process.setChildProcessModifier(dieWithParent);
-        if (setUp)
-            setUp(m_process);
-        m_process.start();
-    }
-    ~Child() { stop(); }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    QProcess& process() { return m_process; }
-    bool running() const { return m_process.state() != QProcess::NotRunning; }
-
-    // Its descendants are looked up just before it ends: WebEngine starts its helpers late.
-    void stop()
-    {
-        if (!running())
-            return;
-        const QList<qint64> family = descendants(m_process.processId());
-        m_process.terminate();
-        if (!m_process.waitForFinished(StopTimeout)) {
-            m_process.kill();
-            m_process.waitForFinished(StopTimeout);
-        }
-        QElapsedTimer waited;
-        waited.start();
-        for (const qint64 pid : family) {
-            while (alive(pid) && waited.elapsed() < StopTimeout)
-                QTest::qSleep(20);
-            if (alive(pid))
-                ::kill(static_cast<pid_t>(pid), SIGKILL);
-        }
-    }
-
-private:
-    QProcess m_process;
-};
-
-// The first line a child prints, or an empty string when none comes in time.
-QString firstLine(QProcess& process, int timeout)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!process.canReadLine() && waited.elapsed() < timeout && process.state() != QProcess::NotRunning)
-        process.waitForReadyRead(100);
-    return process.canReadLine() ? QString::fromUtf8(process.readLine()).trimmed() : QString();
-}
-
 // The end of a child's log, for a failure message: the scratch directory goes with the test.
 QString logTail(const QString& path)
 {
@@ -147,19 +80,6 @@ struct Output {
     QByteArray out;
     QString error;
 };
-
-QString expectedLines(const QString& pickCode)
-{
-    const auto& files = DemoService::files();
-    const auto file = std::find_if(files.cbegin(), files.cend(),
-                                   [&](const DemoFile& known) { return known.pickCode == pickCode; });
-    if (file == files.cend())
-        return InvalidCode;
-    QStringList lines{QString()};
-    for (const QString& url : file->downloadUrls)
-        lines << QStringLiteral("真实下载地址:") << url;
-    return lines.join(QLatin1Char('\n'));
-}
 
 // AtSpi: the Press action of the button as a screen reader finds it, by its role and name.
 enum class Press { Click, EnterOnFocus, AtSpi };
@@ -201,17 +121,17 @@ private:
     QString m_window;
     QPoint m_windowOrigin;
     // Declared in starting order: the guards end them in reverse.
-    std::unique_ptr<Child> m_service;
-    std::unique_ptr<Child> m_xvfb;
-    std::unique_ptr<Child> m_bus;
-    std::unique_ptr<Child> m_program;
-    std::unique_ptr<Child> m_clipboardOwner;
+    std::unique_ptr<ChildProcess> m_service;
+    std::unique_ptr<ChildProcess> m_xvfb;
+    std::unique_ptr<ChildProcess> m_bus;
+    std::unique_ptr<ChildProcess> m_program;
+    std::unique_ptr<ChildProcess> m_clipboardOwner;
 };
 
 Output tst_e2e::run(const QString& program, const QStringList& arguments, const QByteArray& input,
                     int timeout) const
 {
-    Child child(program, arguments, m_environment);
+    ChildProcess child(program, arguments, m_environment);
     QProcess& process = child.process();
     Output output;
     if (!process.waitForStarted(timeout)) {
@@ -249,13 +169,13 @@ bool tst_e2e::clickAt(QPoint point) const
 void tst_e2e::offerClipboard(const QString& text)
 {
     m_clipboardOwner =
-        std::make_unique<Child>(QStringLiteral("xclip"),
-                                QStringList{QStringLiteral("-quiet"), QStringLiteral("-selection"),
-                                            QStringLiteral("clipboard"), QStringLiteral("-i")},
-                                m_environment, [](QProcess& process) {
-                                    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-                                    process.setStandardOutputFile(QProcess::nullDevice());
-                                });
+        std::make_unique<ChildProcess>(QStringLiteral("xclip"),
+                                       QStringList{QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                                                   QStringLiteral("clipboard"), QStringLiteral("-i")},
+                                       m_environment, [](QProcess& process) {
+                                           process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                                           process.setStandardOutputFile(QProcess::nullDevice());
+                                       });
     m_clipboardOwner->process().waitForStarted(ToolTimeout);
     m_clipboardOwner->process().write(text.toUtf8());
     m_clipboardOwner->process().closeWriteChannel();
@@ -341,7 +261,7 @@ void tst_e2e::initTestCase()
     // Long-running children write their logs to files, so no unread pipe ever fills and stalls them.
     const QString xvfbLog = scratch.filePath(QStringLiteral("xvfb.log"));
     const QString programLog = scratch.filePath(QStringLiteral("program.log"));
-    m_service = std::make_unique<Child>(
+    m_service = std::make_unique<ChildProcess>(
         QStringLiteral(DEMO_SERVICE_PROGRAM), QStringList(), m_environment, [&](QProcess& process) {
             process.setStandardErrorFile(scratch.filePath(QStringLiteral("demo-service.log")));
         });
@@ -350,7 +270,7 @@ void tst_e2e::initTestCase()
     QVERIFY2(m_port != 0, qPrintable(QStringLiteral("demo-service printed no port: ") + port));
 
     // Xvfb picks a free display and writes its number to standard output.
-    m_xvfb = std::make_unique<Child>(
+    m_xvfb = std::make_unique<ChildProcess>(
         QStringLiteral("Xvfb"),
         QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                     QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
@@ -363,7 +283,7 @@ void tst_e2e::initTestCase()
     m_environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
 
     // A session bus of the run's own: through it the program offers its controls over AT-SPI.
-    m_bus = std::make_unique<Child>(
+    m_bus = std::make_unique<ChildProcess>(
         QStringLiteral("dbus-daemon"),
         QStringList{QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
                     QStringLiteral("--print-address=1"),
@@ -380,11 +300,11 @@ void tst_e2e::initTestCase()
     programEnvironment.insert(QStringLiteral("NORVO_AUTHOR_HOST"), host);
     programEnvironment.insert(QStringLiteral("NORVO_SERVICE_HOST"), host);
     programEnvironment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    m_program = std::make_unique<Child>(QStringLiteral(NORVO_PROGRAM), QStringList(), programEnvironment,
-                                        [&](QProcess& process) {
-                                            process.setProcessChannelMode(QProcess::MergedChannels);
-                                            process.setStandardOutputFile(programLog);
-                                        });
+    m_program = std::make_unique<ChildProcess>(QStringLiteral(NORVO_PROGRAM), QStringList(),
+                                               programEnvironment, [&](QProcess& process) {
+                                                   process.setProcessChannelMode(QProcess::MergedChannels);
+                                                   process.setStandardOutputFile(programLog);
+                                               });
     QVERIFY2(m_program->process().waitForStarted(StartTimeout),
              qPrintable(m_program->process().errorString()));
 
@@ -518,7 +438,7 @@ void tst_e2e::lookup()
     QFETCH(QString, pickCode);
     QFETCH(bool, serviceRuns);
     const QString link = QStringLiteral("http://127.0.0.1:%1/file/%2").arg(m_port).arg(pickCode);
-    const QString expected = serviceRuns ? expectedLines(pickCode) : Unreachable;
+    const QString expected = serviceRuns ? demo::expectedLinesFor(pickCode) : Unreachable;
     if (!serviceRuns)
         m_service.reset();
 

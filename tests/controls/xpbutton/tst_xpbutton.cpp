@@ -6,6 +6,7 @@
 #include "platform/gdi/Pixels.h"
 #include "platform/gdi/Rounding.h"
 #include "platform/host/Fonts.h"
+#include "tests/support/Pixels.h"
 
 #include <QAccessible>
 #include <QCursor>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+using pixels::filled;
 using platform::Colour;
 
 namespace {
@@ -61,6 +63,24 @@ const std::array<StyleTable, 3> Styles{{
      {0xB4CDDF, 0xBFD4E3, 0xE4F4F8, 0xCFE5EE, 0xC3D9E7, 0xC6DCE8, 0xD8ECF2, 0xCFE4ED}},
 }};
 
+// The bevel lines B1.. a look draws, in the style's colours.
+enum class Bevel { None, Hot, Focused, Pressed };
+
+std::vector<Colour> bevelLines(const StyleTable& table, Bevel bevel)
+{
+    switch (bevel) {
+    case Bevel::None:
+        break;
+    case Bevel::Hot:
+        return {table.hot.begin(), table.hot.end()};
+    case Bevel::Focused:
+        return {table.focused.begin(), table.focused.end()};
+    case Bevel::Pressed:
+        return table.pressed;
+    }
+    return {};
+}
+
 constexpr int W = 129;
 constexpr int H = 57;
 
@@ -79,44 +99,38 @@ Colour pixel(const XPButton& button, int x, int y)
     return platform::fromQRgb(button.surface().image().pixel(x, y));
 }
 
-QImage solid(int width, int height, QRgb colour)
+// Inside the border, where a caption or an icon goes.
+QRect inside(const XPButton& button)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
+    return button.rect().adjusted(5, 5, -5, -5);
 }
 
-// The pixels inside the border that differ from the background of their row, which the
-// column just right of the border shows untouched.
+// A pixel that differs from the background of its row, which the column just right of the
+// border shows untouched.
+bool isInk(const XPButton& button, QPoint at)
+{
+    return pixel(button, at.x(), at.y()) != pixel(button, button.width() - 1, at.y());
+}
+
 std::vector<Colour> inkInside(const XPButton& button)
 {
     std::vector<Colour> ink;
-    const int w = button.width();
-    const int h = button.height();
-    for (int y = 5; y < h - 5; ++y)
-        for (int x = 5; x < w - 5; ++x)
-            if (pixel(button, x, y) != pixel(button, w - 1, y))
+    const QRect area = inside(button);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (isInk(button, QPoint(x, y)))
                 ink.push_back(pixel(button, x, y));
     return ink;
 }
 
 QRect inkBounds(const XPButton& button)
 {
-    QRect bounds;
-    for (int y = 5; y < button.height() - 5; ++y)
-        for (int x = 5; x < button.width() - 5; ++x)
-            if (pixel(button, x, y) != pixel(button, button.width() - 1, y))
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
+    return pixels::inkBounds(inside(button), [&](QPoint at) { return isInk(button, at); });
 }
 
 int blackPixels(const XPButton& button, QRect area)
 {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += pixel(button, x, y) == Black;
-    return count;
+    return pixels::count(button.surface().image(), area, platform::toQRgb(Black));
 }
 
 // Records the control's events in order, with the values it raised them with.
@@ -172,6 +186,7 @@ using Change = std::function<void(XPButton&)>;
 } // namespace
 
 Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(Bevel)
 Q_DECLARE_METATYPE(Change)
 
 class TestXPButton : public QObject {
@@ -681,14 +696,23 @@ void TestXPButton::redraw_data()
     QTest::addColumn<bool>("pressed");
     QTest::addColumn<bool>("hot");
     QTest::addColumn<bool>("focused");
+    QTest::addColumn<Bevel>("bevel");
+    QTest::addColumn<bool>("dots");
     for (int style = 1; style <= 3; ++style) {
-        QTest::addRow("style %d normal", style) << style << true << false << false << false;
-        QTest::addRow("style %d hot", style) << style << true << false << true << false;
-        QTest::addRow("style %d hot and focused", style) << style << true << false << true << true;
-        QTest::addRow("style %d focused", style) << style << true << false << false << true;
-        QTest::addRow("style %d pressed", style) << style << true << true << true << false;
-        QTest::addRow("style %d pressed and focused", style) << style << true << true << false << true;
-        QTest::addRow("style %d disabled, hot and focused", style) << style << false << false << true << true;
+        QTest::addRow("style %d normal", style)
+            << style << true << false << false << false << Bevel::None << false;
+        QTest::addRow("style %d hot", style)
+            << style << true << false << true << false << Bevel::Hot << false;
+        QTest::addRow("style %d hot and focused", style)
+            << style << true << false << true << true << Bevel::Hot << false;
+        QTest::addRow("style %d focused", style)
+            << style << true << false << false << true << Bevel::Focused << true;
+        QTest::addRow("style %d pressed", style)
+            << style << true << true << true << false << Bevel::Pressed << false;
+        QTest::addRow("style %d pressed and focused", style)
+            << style << true << true << false << true << Bevel::Pressed << true;
+        QTest::addRow("style %d disabled, hot and focused", style)
+            << style << false << false << true << true << Bevel::None << false;
     }
 }
 
@@ -700,49 +724,36 @@ void TestXPButton::redraw()
     QFETCH(bool, pressed);
     QFETCH(bool, hot);
     QFETCH(bool, focused);
+    QFETCH(Bevel, bevel);
+    QFETCH(bool, dots);
     XPButton& button = makeButton();
     button.setColorStyle(style);
     button.setEnabled(enabled);
     XPButtonProbe::show(button, pressed, hot, focused);
 
     const StyleTable& table = Styles[std::size_t(style - 1)];
-    if (!enabled) {
+    if (enabled) {
+        QCOMPARE(pixel(button, W - 1, 0), pressed ? table.pressedStart : table.start);
+        QVERIFY(pixel(button, W - 1, H - 1) != pixel(button, W - 1, 0) || table.start == table.end);
+        for (const QPoint border : {QPoint(64, 0), QPoint(0, 29), QPoint(W - 2, 29), QPoint(64, H - 2)})
+            QCOMPARE(pixel(button, border.x(), border.y()), table.border);
+    } else {
         QCOMPARE(pixel(button, W - 1, 0), DisabledBackground);
         QCOMPARE(pixel(button, W - 1, H - 1), DisabledBackground);
         QCOMPARE(pixel(button, 64, 0), DisabledGrey);
         QCOMPARE(pixel(button, 0, 29), DisabledGrey);
         for (const QPoint probe : BevelProbes)
-            QCOMPARE(pixel(button, probe.x(), probe.y()), DisabledBackground);
+            QCOMPARE(pixel(button, W - 1, probe.y()), DisabledBackground);
         QCOMPARE(pixel(button, 3, 2), DisabledBackground);
-        return;
     }
 
-    const std::array<Colour, 8>* bevel = nullptr;
-    std::size_t lines = 8;
-    if (hot && !pressed)
-        bevel = &table.hot;
-    else if (focused && !pressed)
-        bevel = &table.focused;
-    QCOMPARE(pixel(button, W - 1, 0), pressed ? table.pressedStart : table.start);
-    QVERIFY(pixel(button, W - 1, H - 1) != pixel(button, W - 1, 0) || table.start == table.end);
-    QCOMPARE(pixel(button, 64, 0), table.border);
-    QCOMPARE(pixel(button, 0, 29), table.border);
-    QCOMPARE(pixel(button, W - 2, 29), table.border);
-    QCOMPARE(pixel(button, 64, H - 2), table.border);
-
-    std::array<Colour, 8> pressedBevel{};
-    if (pressed) {
-        lines = table.pressed.size();
-        std::copy(table.pressed.begin(), table.pressed.end(), pressedBevel.begin());
-        bevel = &pressedBevel;
-    }
-    for (std::size_t line = 0; line < 8; ++line) {
+    // A line the look leaves out shows the background of its row.
+    const std::vector<Colour> lines = bevelLines(table, bevel);
+    for (std::size_t line = 0; line < BevelProbes.size(); ++line) {
         const QPoint probe = BevelProbes[line];
-        const Colour background = pixel(button, W - 1, probe.y()); // the gradient of that row
-        const Colour expected = bevel && line < lines ? (*bevel)[line] : background;
-        QCOMPARE(pixel(button, probe.x(), probe.y()), expected);
+        const Colour background = pixel(button, W - 1, probe.y());
+        QCOMPARE(pixel(button, probe.x(), probe.y()), line < lines.size() ? lines[line] : background);
     }
-    const bool dots = focused && (pressed || !hot);
     QCOMPARE(pixel(button, 3, 2) == Black, dots);
     QCOMPARE(pixel(button, 2, 4) == Black, dots);
     QVERIFY(pixel(button, 4, 2) != Black);
@@ -778,7 +789,7 @@ void TestXPButton::bareDrawingShowsOnlyDotsWhenHot()
         button.setColorStyle(style);
         button.surface().Cls();
         XPButtonProbe::show(button, true, false, true);
-        QCOMPARE(button.surface().image(), solid(W, H, 0xFFFFFFFF));
+        QCOMPARE(button.surface().image(), filled(W, H, 0xFFFFFFFF));
         QVERIFY(!button.mask().contains(QPoint(0, 0)));
 
         XPButtonProbe::show(button, false, true, false);
@@ -829,8 +840,8 @@ void TestXPButton::iconPlacement()
     QCOMPARE(QPoint(at->x, at->y), expected);
 
     XPButton& button = makeButton(size);
-    button.setIcon(platform::Picture(solid(16, 16, 0xFF00FF00)));
-    button.setIconMask(platform::Picture(solid(16, 16, 0xFF000000)));
+    button.setIcon(platform::Picture(filled(16, 16, 0xFF00FF00)));
+    button.setIconMask(platform::Picture(filled(16, 16, 0xFF000000)));
     button.setIconAlignment(alignment);
     const QRect drawn(expected, QSize(16, 16));
     for (int y = drawn.top() - 1; y <= drawn.bottom() + 1; ++y)
@@ -843,7 +854,7 @@ void TestXPButton::iconPlacement()
 
 void TestXPButton::disabledIconIsTheGreyedMask()
 {
-    QImage mask = solid(16, 16, 0xFFFFFFFF);
+    QImage mask = filled(16, 16, 0xFFFFFFFF);
     for (int i = 0; i < 16; ++i) {
         mask.setPixel(i, 0, 0xFF000000); // the top row and left column too
         mask.setPixel(0, i, 0xFF000000);
@@ -851,7 +862,7 @@ void TestXPButton::disabledIconIsTheGreyedMask()
     }
     const platform::Picture maskPicture(mask);
     XPButton& button = makeButton(QSize(81, 33));
-    button.setIcon(platform::Picture(solid(16, 16, 0xFF00FF00)));
+    button.setIcon(platform::Picture(filled(16, 16, 0xFF00FF00)));
     button.setIconMask(maskPicture);
     button.setIconAlignment(2);
     button.setEnabled(false);
@@ -871,7 +882,7 @@ void TestXPButton::disabledIconIsTheGreyedMask()
 void TestXPButton::iconNeedsBothPictures()
 {
     XPButton& button = makeButton(QSize(81, 33));
-    button.setIcon(platform::Picture(solid(16, 16, 0xFF00FF00)));
+    button.setIcon(platform::Picture(filled(16, 16, 0xFF00FF00)));
     QCOMPARE(pixel(button, 10, 16), pixel(button, 80, 16));
     button.setEnabled(false);
     QCOMPARE(XPButtonProbe::imgDis(button).Picture().Handle(), std::uintptr_t(0));
@@ -1045,13 +1056,13 @@ void TestXPButton::saveStoresOnlyWhatDiffers()
 
 void TestXPButton::picturesAndFontRoundTrip()
 {
-    QImage icon = solid(16, 16, 0xFF123456);
+    QImage icon = filled(16, 16, 0xFF123456);
     icon.setPixel(3, 4, 0xFF000000);
     const platform::Font font{QStringLiteral("宋体"), 12, 700, true, false, true, 134};
     XPButton original(nullptr, {false, QString()});
     original.InitNew();
     original.setIcon(platform::Picture(icon));
-    original.setIconMask(platform::Picture(solid(16, 16, 0xFF000000)));
+    original.setIconMask(platform::Picture(filled(16, 16, 0xFF000000)));
     original.setFontType(font);
     original.setForeColor(0x00FF0000);
     const QByteArray stored = original.Save().toJson();
@@ -1060,7 +1071,7 @@ void TestXPButton::picturesAndFontRoundTrip()
     restored.Load(platform::PropertyBag::fromJson(stored));
     QCOMPARE(restored.Icon().image(), icon);
     QCOMPARE(XPButtonProbe::imgIcon(restored).image(), icon);
-    QCOMPARE(XPButtonProbe::imgMask(restored).image(), solid(16, 16, 0xFF000000));
+    QCOMPARE(XPButtonProbe::imgMask(restored).image(), filled(16, 16, 0xFF000000));
     QCOMPARE(restored.FontType(), font);
     QCOMPARE(restored.ForeColor(), 0x00FF0000);
     QCOMPARE(restored.size(), QSize(81, 33));
@@ -1112,7 +1123,7 @@ void TestXPButton::terminateClearsWithoutRedraw()
     QVERIFY(!XPButtonProbe::IsHot(button));
     QVERIFY(!XPButtonProbe::HasFocus(button));
     QCOMPARE(XPButtonProbe::redraws(button), redraws);
-    QCOMPARE(button.surface().image(), solid(W, H, platform::toQRgb(button.surface().BackColor())));
+    QCOMPARE(button.surface().image(), filled(W, H, platform::toQRgb(button.surface().BackColor())));
     QVERIFY(recorder.events.isEmpty());
 }
 

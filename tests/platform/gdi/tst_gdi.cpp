@@ -1,48 +1,18 @@
 #include "platform/gdi/Gdi.h"
+#include "tests/support/Pixels.h"
 
 #include <QtTest>
 
 #include <stdexcept>
 
 using namespace platform;
+using pixels::canvas;
+using pixels::picture;
 
 namespace {
 
 constexpr Colour White = 0x00FFFFFF;
 constexpr Colour Black = 0x00000000;
-
-DeviceContext canvas(int width, int height, Colour fill = White)
-{
-    DeviceContext dc;
-    dc.image = makeDeviceImage(width, height);
-    dc.image.fill(toQRgb(fill));
-    return dc;
-}
-
-// The image as rows of characters: '#' where the pixel is `ink`, '.' elsewhere.
-QStringList picture(DeviceContext& dc, Colour ink)
-{
-    QStringList rows;
-    for (int y = 0; y < dc.image.height(); ++y) {
-        QString row;
-        for (int x = 0; x < dc.image.width(); ++x)
-            row += GetPixel(&dc, x, y) == ink ? '#' : '.';
-        rows << row;
-    }
-    return rows;
-}
-
-QStringList picture(const QRegion& region, int width, int height)
-{
-    QStringList rows;
-    for (int y = 0; y < height; ++y) {
-        QString row;
-        for (int x = 0; x < width; ++x)
-            row += region.contains(QPoint(x, y)) ? '#' : '.';
-        rows << row;
-    }
-    return rows;
-}
 
 } // namespace
 

@@ -4,13 +4,16 @@
 
 using namespace platform;
 
-// Qt keys against the Windows virtual-key codes, written out as numbers.
+// Qt keys against the Windows virtual-key codes, and modifiers and buttons against their masks,
+// written out as numbers.
 class TestKeyCodes : public QObject {
     Q_OBJECT
 
 private slots:
     void windowsKeyCodes_data();
     void windowsKeyCodes();
+    void shiftAndButtonMasks_data();
+    void shiftAndButtonMasks();
 };
 
 void TestKeyCodes::windowsKeyCodes_data()
@@ -131,6 +134,35 @@ void TestKeyCodes::windowsKeyCodes()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, code);
     QCOMPARE(int(windowsKeyCode(qtKey, modifiers)), code);
+}
+
+void TestKeyCodes::shiftAndButtonMasks_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<Qt::MouseButtons>("buttons");
+    QTest::addColumn<int>("button");
+    QTest::newRow("none") << Qt::KeyboardModifiers() << 0 << Qt::MouseButtons() << 0;
+    QTest::newRow("shift, left") << Qt::KeyboardModifiers(Qt::ShiftModifier) << 1
+                                 << Qt::MouseButtons(Qt::LeftButton) << 1;
+    QTest::newRow("ctrl, right") << Qt::KeyboardModifiers(Qt::ControlModifier) << 2
+                                 << Qt::MouseButtons(Qt::RightButton) << 2;
+    QTest::newRow("alt, middle") << Qt::KeyboardModifiers(Qt::AltModifier) << 4
+                                 << Qt::MouseButtons(Qt::MiddleButton) << 4;
+    QTest::newRow("all three") << (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) << 7
+                               << (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton) << 7;
+    QTest::newRow("keypad and meta, back button")
+        << (Qt::KeypadModifier | Qt::MetaModifier) << 0 << Qt::MouseButtons(Qt::BackButton) << 0;
+}
+
+void TestKeyCodes::shiftAndButtonMasks()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, shift);
+    QFETCH(Qt::MouseButtons, buttons);
+    QFETCH(int, button);
+    QCOMPARE(int(shiftMask(modifiers)), shift);
+    QCOMPARE(int(buttonMask(buttons)), button);
 }
 
 QTEST_APPLESS_MAIN(TestKeyCodes)

@@ -1,5 +1,6 @@
 #include "platform/shell/CommandLine.h"
 #include "platform/shell/Shell.h"
+#include "tests/support/PathGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,22 +52,6 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
     QDir m_records;
-};
-
-// Puts `folder` in front of PATH, or makes it the whole PATH, for the life of the object.
-class PathOverride {
-public:
-    enum class Mode { Prepend, Only };
-    PathOverride(const QString& folder, Mode mode)
-        : m_saved(qgetenv("PATH"))
-    {
-        const QByteArray front = QFile::encodeName(folder);
-        qputenv("PATH", mode == Mode::Only ? front : front + ':' + m_saved);
-    }
-    ~PathOverride() { qputenv("PATH", m_saved); }
-
-private:
-    QByteArray m_saved;
 };
 
 } // namespace
@@ -136,7 +121,7 @@ void TestShell::browserLineOpensTheDefaultBrowser()
     QFETCH(QString, line);
     QFETCH(QString, address);
     const RecordingProgram opener(QStringLiteral("xdg-open"));
-    const PathOverride path(opener.folder(), PathOverride::Mode::Prepend);
+    const PathGuard path(opener.folder(), PathGuard::Mode::Prepend);
 
     const qint64 pid = Shell(line, SW_SHOWMINIMIZED);
 
@@ -159,7 +144,7 @@ void TestShell::browserLineWithoutOneWebAddressStartsNothing()
 {
     QFETCH(QString, arguments);
     const RecordingProgram opener(QStringLiteral("xdg-open"));
-    const PathOverride path(opener.folder(), PathOverride::Mode::Prepend);
+    const PathGuard path(opener.folder(), PathGuard::Mode::Prepend);
 
     QCOMPARE(Shell(R"(C:\Program Files\Internet Explorer\IEXPLORE.exe )" + arguments, SW_SHOWMINIMIZED), 0);
     QCOMPARE(opener.starts(), QStringList{});
@@ -168,7 +153,7 @@ void TestShell::browserLineWithoutOneWebAddressStartsNothing()
 void TestShell::missingOpenerStartsNothing()
 {
     const QTemporaryDir empty;
-    const PathOverride path(empty.path(), PathOverride::Mode::Only);
+    const PathGuard path(empty.path(), PathGuard::Mode::Only);
     QCOMPARE(Shell(BrowserLine, SW_SHOWMINIMIZED), 0);
 }
 

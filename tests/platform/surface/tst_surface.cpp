@@ -2,33 +2,18 @@
 #include "platform/surface/Picture.h"
 #include "platform/surface/PictureBox.h"
 #include "platform/surface/Surface.h"
+#include "tests/support/Pixels.h"
 
 #include <QtTest>
 
 using namespace platform;
+using pixels::filled;
+using pixels::inkBounds;
 
 namespace {
 
 constexpr Colour White = 0x00FFFFFF;
 constexpr Colour Black = 0x00000000;
-
-QImage filled(int width, int height, QRgb pixel)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(pixel);
-    return image;
-}
-
-// The smallest rectangle holding every pixel that differs from `background`.
-QRect inkBounds(const QImage& image, QRgb background)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != background)
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
-}
 
 } // namespace
 

@@ -1,0 +1,30 @@
+#include "tests/support/DemoLines.h"
+
+#include "tests/support/Messages.h"
+
+#include <algorithm>
+
+namespace demo {
+
+QString expectedLines(const QStringList& urls, const QString& lineBreak)
+{
+    QString lines;
+    for (const QString& url : urls)
+        lines += lineBreak + expected::Label + lineBreak + url;
+    return lines;
+}
+
+QString expectedLines(const DemoFile& file)
+{
+    return expectedLines(file.downloadUrls);
+}
+
+QString expectedLinesFor(const QString& pickCode)
+{
+    const auto& files = DemoService::files();
+    const auto file = std::find_if(files.cbegin(), files.cend(),
+                                   [&](const DemoFile& known) { return known.pickCode == pickCode; });
+    return file == files.cend() ? expected::InvalidCode : expectedLines(*file);
+}
+
+} // namespace demo

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "tools/demo-service/DemoService.h"
+
+#include <QString>
+#include <QStringList>
+
+// The result the program shows for the demo service's files.
+namespace demo {
+
+// An empty line, then a label line before each address; the result box gives LF line breaks.
+QString expectedLines(const QStringList& urls, const QString& lineBreak = QStringLiteral("\n"));
+QString expectedLines(const DemoFile& file);
+// The lines of the demo file with that pick code, or the message for a code the service does not know.
+QString expectedLinesFor(const QString& pickCode);
+
+} // namespace demo

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// What the program says, written out apart from its own copy so that a changed text shows.
+namespace expected {
+
+inline const QString InvalidCode = QStringLiteral("无效的提取码或地址不正确");
+inline const QString Unreachable = QStringLiteral("无法连接Norvo服务器，请检查网络后重试");
+inline const QString NoAnswer = QStringLiteral("Norvo服务器没有响应，请稍后重试");
+inline const QString Unreadable = QStringLiteral("无法读取Norvo服务器的回复，请重试");
+// The line before each download address in the result.
+inline const QString Label = QStringLiteral("真实下载地址:");
+
+} // namespace expected
