@@ -11,7 +11,7 @@ set(norvo_package_dir "${CMAKE_CURRENT_BINARY_DIR}/packaging")
 set(norvo_doc_dir "${CMAKE_INSTALL_DATADIR}/doc/norvohelper-mini")
 
 # The larger icons are the 16-pixel icon with each pixel made a square block, at build time.
-add_executable(scale-icon packaging/scale-icon.cpp)
+qt_add_executable(scale-icon packaging/scale-icon.cpp)
 target_link_libraries(scale-icon PRIVATE Qt6::Gui)
 set(norvo_icon "${PROJECT_SOURCE_DIR}/app/resources/norvohelper-mini.png")
 set(norvo_icons)
