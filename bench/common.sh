@@ -11,9 +11,10 @@ fail() {
   exit 1
 }
 
+# Builds the program and the demo service, and any other targets named.
 build_program() {
   [[ -f "$build/build.ninja" ]] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build" --target norvohelper-mini demo-service >/dev/null
+  cmake --build "$build" --target norvohelper-mini demo-service "$@" >/dev/null
 }
 
 # Running, not a zombie left for a parent that does not reap.
@@ -92,17 +93,51 @@ start_xvfb() {
   export DISPLAY=":$display"
 }
 
-# Starts the program; `window` is its shown window, or empty when none came within 60 s, and
-# `launched` and `shown` are the times of the start and of the window found, in ns.
+# Starts the program, or with arguments the program $2.. whose window is titled $1; `window` is its
+# shown (mapped) window, or empty when none came within 60 s, and `launched` and `shown` are the
+# times of the start and of the window found, in ns.
 start_program() {
+  local title='Norvo下载助手' command=("$build/app/norvohelper-mini")
+  (($#)) && title=$1 command=("${@:2}")
   launched=$(date +%s%N)
-  "$build/app/norvohelper-mini" >/dev/null 2>&1 &
+  "${command[@]}" >/dev/null 2>&1 &
   program=$!
   # Polled here: search --sync looks only every 500 ms, which would round every figure up to that.
   window=""
   until [[ -n "$window" ]] || (($(date +%s%N) - launched > 60000000000)); do
-    window=$(xdotool search --onlyvisible --name 'Norvo下载助手' 2>/dev/null | head -n 1) || true
+    window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1) || true
     [[ -n "$window" ]] || sleep 0.01
   done
   shown=$(date +%s%N)
+}
+
+# Input to the window under real X input, once it has the focus.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+
+# The share link typed into Text1; a click empties it first.
+type_link() {
+  click 100 20
+  xdotool type --delay 1 "http://127.0.0.1:$port/file/$1"
+}
+
+# Text2's text through Ctrl+A, Ctrl+C. An empty Text2 copies nothing: the clipboard still holds
+# what was copied before.
+text2() {
+  click 200 300
+  xdotool key ctrl+a ctrl+c
+  timeout 5 xclip -o -selection clipboard 2>/dev/null || true
+}
+
+# Only download addresses of this pick code, at least one, and a heading for each.
+gives_addresses() {
+  local code=$1 text=$2 line addresses=0 headings=0
+  while IFS= read -r line; do
+    case "$line" in
+      "") ;;
+      "真实下载地址:") headings=$((headings + 1)) ;;
+      http://*/d/"$code"/*) addresses=$((addresses + 1)) ;;
+      *) return 1 ;;
+    esac
+  done <<<"$text"
+  ((addresses > 0 && addresses == headings))
 }

@@ -32,36 +32,6 @@ start_program
 [[ -n "$window" ]] || fail "no window"
 xdotool windowfocus --sync "$window"
 
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-
-# The share link typed into Text1; a click empties it first.
-type_link() {
-  click 100 20
-  xdotool type --delay 1 "http://127.0.0.1:$port/file/$1"
-}
-
-# Text2's text through Ctrl+A, Ctrl+C. An empty Text2 copies nothing: the clipboard still holds
-# what was copied before.
-text2() {
-  click 200 300
-  xdotool key ctrl+a ctrl+c
-  timeout 5 xclip -o -selection clipboard 2>/dev/null || true
-}
-
-# Only download addresses of this pick code, at least one, and a heading for each.
-gives_addresses() {
-  local code=$1 text=$2 line addresses=0 headings=0
-  while IFS= read -r line; do
-    case "$line" in
-      "") ;;
-      "真实下载地址:") headings=$((headings + 1)) ;;
-      http://*/d/"$code"/*) addresses=$((addresses + 1)) ;;
-      *) return 1 ;;
-    esac
-  done <<<"$text"
-  ((addresses > 0 && addresses == headings))
-}
-
 # One short line: unlike the addresses the lookup before left, which take several.
 one_line() { [[ -n "$1" && "$1" != *$'\n'* && ${#1} -le 200 ]]; }
 

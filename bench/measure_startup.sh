@@ -1,48 +1,218 @@
 #!/usr/bin/env bash
-# Time from start to the window shown, and the program's memory (PSS, the program and its
-# QtWebEngineProcess helpers) when idle after the version page has loaded, each the median of
-# several starts under Xvfb against the demo service on 127.0.0.1.
+# The program beside its two floors (a bare Widgets window with one QLineEdit, a bare window with
+# one QWebEngineView showing the version page), each started RUNS times under Xvfb against the demo
+# service on 127.0.0.1: start to window mapped, to first paint (the form's white on screen, not the
+# mapping, when the window is still black), to the version page shown; PSS of all its processes when
+# idle; wakeups per second of all its processes (their context switches) over 20 s idle with the
+# pointer outside the window. For the program also click to result (Text2 showing its text, judged
+# on screen) for a 1 KiB reply, first and warm, and a 1 MiB one, the PSS after three of those, and
+# the rewriting's benchmark. Prints each row as median and range over the runs, and the rows of the
+# README's Figures table.
 #   bench/measure_startup.sh [RUNS]     RUNS defaults to 5; BUILD_DIR defaults to build
+# PROGRAM measures another build of the program; FLOORS=no leaves the floors out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=${1:-5}
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [RUNS]" >&2; exit 2; }
 source bench/common.sh
-build_program
+program_binary=${PROGRAM:-$build/app/norvohelper-mini}
+floors=${FLOORS:-yes}
+build_program floor_widgets floor_webengine watch_pixels bench_lookup
 start_demo_service
 start_xvfb
+version_page="http://127.0.0.1:$port/Norvover2.html"
 
-# The version page's text is dark; the empty view is white.
-version_page_shown() {
-  local darkest
-  darkest=$(import -window "$1" -crop 270x40+152+48 +repage -colorspace Gray -format '%[fx:minima]' info: 2>/dev/null) ||
-    return 1
-  awk -v d="$darkest" 'BEGIN { exit !(d < 0.5) }'
+idle=3     # seconds after the version page before the PSS
+quiet=7    # seconds more before the wakeups are counted: the engine's start-up work goes on meanwhile
+away=20    # seconds of wakeups counted
+settle=5   # seconds after the last lookup before the PSS
+# Where each window shows what is judged: white of its background, the version page's dark text,
+# Text2's text.
+declare -A paint_area=([program]=10,490,420,5 [webengine]=10,300,400,20 [widgets]=10,300,400,20)
+declare -A version_area=([program]=152,48,270,40 [webengine]=0,0,270,40)
+text2_area=12,108,390,370
+
+# Values of a row, one a line, in $scratch/SUBJECT.ROW.
+record() { echo "$3" >>"$scratch/$1.$2"; }
+
+# "median (min-max)" of a row's values, or "-" when it has none.
+summary() {
+  local file="$scratch/$1.$2"
+  [[ -s "$file" ]] || { echo -; return; }
+  sort -n "$file" | awk -v unit="$3" '{ v[NR] = $1 }
+    END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+          printf "%g%s (%g-%g)", m, unit, v[1], v[NR] }'
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# The pixel watcher, started before what it watches is there; `see_window` hands it the window.
+start_watch() {
+  rm -f "$scratch/watch.fifo" && mkfifo "$scratch/watch.fifo"
+  "$build/bench/watch_pixels" 60000 "$@" <"$scratch/watch.fifo" >"$scratch/watch" 2>/dev/null &
+  watch_pid=$!
+  pids+=("$watch_pid")
+  exec 7>"$scratch/watch.fifo"
+}
+see_window() {
+  echo "$1" >&7
+  exec 7>&-
+}
+watcher_ready() { until grep -q ready "$scratch/watch"; do sleep 0.005; done; }
+# `times`: when its conditions were met, in ns.
+watched_times() {
+  wait "$watch_pid" || fail "$1 not seen on screen within 60 s"
+  mapfile -t times < <(grep -v ready "$scratch/watch")
+}
 
-: >"$scratch/startup"
-: >"$scratch/pss"
-for run in $(seq "$runs"); do
-  start_program
-  [[ -n "$window" ]] || fail "no window in run $run"
-  echo $(((shown - launched) / 1000000)) >>"$scratch/startup"
+ms_since() { echo $((($2 - $1) / 1000000)); }
 
-  loaded=0
-  for _ in $(seq 100); do
-    if version_page_shown "$window"; then loaded=1 && break; fi
-    sleep 0.2
+# Context switches of every thread of the process and its descendants.
+switches() {
+  local pid
+  for pid in "$1" $(descendants "$1"); do cat /proc/"$pid"/task/*/status 2>/dev/null || true; done |
+    awk '/^(non)?voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'
+}
+
+# PSS in KiB of each kind of process, summed: the program's own, and the engine's by their --type.
+pss_by_kind() {
+  local pid kind
+  for pid in "$1" $(descendants "$1"); do
+    kind=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | sed -n 's/^--type=//p' | head -n 1)
+    echo "${kind:-main} $(awk '$1 == "Pss:" { print $2 }' "/proc/$pid/smaps_rollup" 2>/dev/null)"
+  done | awk '{ kib[$1] += $2; n[$1]++ } END { for (k in kib) print k, n[k], kib[k] }'
+}
+
+# `took`: ms from just before the click on XPButton1 until Text2, emptied, shows text again; the
+# text must be the addresses of pick code $1.
+timed_lookup() {
+  local code=$1 pressed times
+  type_link "$code"
+  start_watch "$text2_area:light" "$text2_area:dark"
+  see_window "$window"
+  watcher_ready
+  pressed=$(date +%s%N)
+  click 72 68
+  watched_times "the result of $code"
+  # The window may take the copy after xclip has read the clipboard's earlier text.
+  local tries=20
+  until gives_addresses "$code" "$(text2)"; do
+    ((--tries)) || fail "the lookup of $code gave no addresses of its own"
+    sleep 0.5
   done
-  ((loaded)) || fail "the version page did not load in run $run"
-  sleep 3 # idle
-  pss_kib "$program" >>"$scratch/pss"
-  printf 'run %d: window shown after %d ms; PSS %d KiB in %d processes\n' "$run" "$(tail -n 1 "$scratch/startup")" \
-    "$(tail -n 1 "$scratch/pss")" "$((1 + $(descendants "$program" | wc -l)))"
+  took=$(ms_since "$pressed" "${times[1]}")
+}
+
+median_of() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+lookups() {
+  local warm=() large=() n
+  timed_lookup nvkib1
+  record program first "$took"
+  for n in 1 2 3; do timed_lookup nvkib1 && warm+=("$took"); done
+  for n in 1 2 3; do timed_lookup nvkib1024 && large+=("$took"); done
+  record program warm "$(printf '%s\n' "${warm[@]}" | median_of)"
+  record program large "$(printf '%s\n' "${large[@]}" | median_of)"
+  sleep "$settle"
+  record program large_pss $(($(pss_kib "$program") / 1024))
+  printf '  1 KiB first %s ms, warm %s ms; 1 MiB %s ms; PSS after them %s MiB\n' \
+    "$(tail -n 1 "$scratch/program.first")" "${warm[*]}" "${large[*]}" "$(tail -n 1 "$scratch/program.large_pss")"
+}
+
+# One start of $1 (program, webengine, widgets), the command after it.
+measure_run() {
+  local subject=$1 specs times before kind kib
+  shift
+  specs=("${paint_area[$subject]}:white")
+  [[ -z "${version_area[$subject]:-}" ]] || specs+=("${version_area[$subject]}:dark")
+  start_watch "${specs[@]}"
+  start_program "$@"
+  [[ -n "$window" ]] || fail "no window of $subject"
+  see_window "$window"
+  watched_times "the first paint of $subject"
+  record "$subject" mapped "$(ms_since "$launched" "$shown")"
+  record "$subject" paint "$(ms_since "$launched" "${times[0]}")"
+  [[ -z "${times[1]:-}" ]] || record "$subject" version "$(ms_since "$launched" "${times[1]}")"
+
+  sleep "$idle"
+  record "$subject" pss $(($(pss_kib "$program") / 1024))
+  pss_by_kind "$program" | while read -r kind count kib; do
+    echo "$((kib / 1024))" >>"$scratch/$subject.kind.$count-$kind"
+  done
+  xdotool mousemove 1000 750
+  sleep "$quiet"
+  before=$(switches "$program")
+  sleep "$away"
+  record "$subject" wakeups "$(awk -v n=$(($(switches "$program") - before)) -v s="$away" 'BEGIN { printf "%.2f", n / s }')"
+  printf '%s run: mapped %s ms, first paint %s ms, version page %s ms, PSS %s MiB, wakeups %s/s\n' "$subject" \
+    "$(tail -n 1 "$scratch/$subject.mapped")" "$(tail -n 1 "$scratch/$subject.paint")" "${times[1]:+$(tail -n 1 "$scratch/$subject.version")}" \
+    "$(tail -n 1 "$scratch/$subject.pss")" "$(tail -n 1 "$scratch/$subject.wakeups")"
+  if [[ "$subject" == program ]]; then
+    xdotool windowfocus --sync "$window"
+    lookups
+  fi
   end_program
+}
+
+sandbox=()
+((EUID)) || sandbox=(env QTWEBENGINE_DISABLE_SANDBOX=1)
+subjects=(program)
+[[ "$floors" == no ]] || subjects+=(webengine widgets)
+for run in $(seq "$runs"); do
+  measure_run program 'Norvo下载助手' "$program_binary"
+  if [[ "$floors" != no ]]; then
+    measure_run webengine floor-webengine "${sandbox[@]}" "$build/bench/floor_webengine" "$version_page"
+    measure_run widgets floor-widgets "$build/bench/floor_widgets"
+  fi
 done
 
-printf 'start to window shown: median %s ms over %d runs\n' "$(median <"$scratch/startup")" "$runs"
-printf 'PSS when idle after the version page loaded: median %s MiB (program and QtWebEngineProcess helpers)\n' \
-  "$(median <"$scratch/pss" | awk '{ printf "%.1f", $1 / 1024 }')"
+# The PSS of each kind of the program's processes.
+kinds() {
+  local file
+  for file in "$scratch"/program.kind.*; do
+    printf '%s %s MiB, ' "${file##*.kind.}" "$(median_of <"$file")"
+  done | sed 's/, $//'
+}
+
+# The rewriting's figures: its ratios as the benchmark prints them, and its times for the README.
+"$build/bench/bench_lookup" --benchmark_out="$scratch/lookup.json" --benchmark_out_format=json >"$scratch/lookup" 2>/dev/null ||
+  fail "bench_lookup failed"
+rewriting=$(sed -n 's/^time per iteration, //p' "$scratch/lookup" | paste -sd ';' | sed 's/;/; /g')
+rewriting_row=$(python3 - "$scratch/lookup.json" <<'PYTHON'
+import json, sys
+ms = {b["name"]: b["real_time"] / 1000 for b in json.load(open(sys.argv[1]))["benchmarks"]}
+ours, theirs = ms["BM_RewriteReply"], ms["BM_RewriteReply_CPython/manual_time"]
+print(f"{ours:.1f} ms, CPython's `str.replace` chain on the same input {theirs:.1f} ms ({ours / theirs:.2f} of its time);"
+      f" 16 MiB {ms['BM_RewriteReply_16MiB'] / ms['BM_RewriteReply_4MiB']:.1f} times the time of 4 MiB")
+PYTHON
+)
+
+row() {
+  local what=$1 unit=$2 subject line="| $3"
+  for subject in program webengine widgets; do line+=" | $(summary "$subject" "$what" "$unit")"; done
+  echo "$line |"
+}
+
+echo
+echo "median (range) over $runs runs, $(date -u +%Y-%m-%d), $(nproc) cores"
+echo "| figure | program | bare WebEngine window | bare Widgets window |"
+echo "|---|---|---|---|"
+row mapped ' ms' "start to window mapped"
+row paint ' ms' "start to first paint"
+row version ' ms' "start to version page shown"
+row pss ' MiB' "idle PSS, all processes"
+echo "| idle PSS by kind of process (count-kind) | $(kinds) | - | - |"
+row wakeups '/s' "wakeups per second, idle, pointer away for $away s"
+echo "| click to result, 1 KiB reply on loopback | warm $(summary program warm ' ms'), first $(summary program first ' ms') | - | - |"
+echo "| click to result, 1 MiB reply | $(summary program large ' ms'); PSS after three of them $(summary program large_pss ' MiB') | - | - |"
+echo "| reply rewriting, bench_lookup | $rewriting | - | - |"
+
+echo
+echo "README, Figures:"
+echo "Measured on a $(nproc)-core Debian 12 machine (Qt 6.4.2), Release build; the rewriting and the rows of \`bench/measure_startup.sh\` on $(date -u +%Y-%m-%d) in one run of it (median and range of $runs starts under Xvfb):"
+echo "| reply rewriting of a 1 MiB reply | $rewriting_row | \`build/bench/bench_lookup\` |"
+echo "| start to first paint (the form's white) | $(summary program paint ' ms'); bare WebEngine window $(summary webengine paint ' ms'), bare Widgets window $(summary widgets paint ' ms') | \`bench/measure_startup.sh\` |"
+echo "| start to the version page shown | $(summary program version ' ms'); bare WebEngine window $(summary webengine version ' ms') | \`bench/measure_startup.sh\` |"
+echo "| memory when idle (PSS), all the program's processes | $(summary program pss ' MiB'); bare WebEngine window $(summary webengine pss ' MiB'), bare Widgets window $(summary widgets pss ' MiB') | \`bench/measure_startup.sh\` |"
+echo "| wakeups per second when idle, pointer away | $(summary program wakeups ''); bare WebEngine window $(summary webengine wakeups ''), bare Widgets window $(summary widgets wakeups '') | \`bench/measure_startup.sh\` |"
+echo "| click to result, 1 KiB reply | warm $(summary program warm ' ms'), first $(summary program first ' ms') | \`bench/measure_startup.sh\` |"
+echo "| click to result, 1 MiB reply | $(summary program large ' ms'); PSS after three of them $(summary program large_pss ' MiB') | \`bench/measure_startup.sh\` |"

@@ -57,6 +57,12 @@ QByteArray withQuietFlags(const QByteArray& given)
 
 void prepareWebEngine()
 {
+    // Qt Quick's OpenGL scene graph, which the engine draws through, cost 31 MiB idle and 47 ms
+    // to the version page (medians of 5 starts); the software one shows the same pages. (One
+    // renderer for both views, --renderer-process-limit=1, saved 3 MiB more, but a stopped lookup
+    // then cannot take its renderer with it: after a 100 MiB reply 1.1 GiB stayed behind.)
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

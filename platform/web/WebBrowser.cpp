@@ -14,6 +14,11 @@ namespace {
 using Status = LoadOutcome::Status;
 using ErrorDomain = LoadOutcome::ErrorDomain;
 
+// Chromium lays a reply out in the view's width, which is 89 pixels in the window: there a 1 MiB
+// reply took about twice as long from click to result as at this zoom, which nobody sees. The
+// body's text is the same at any zoom.
+constexpr qreal ReadZoom = 0.25;
+
 // A document answers with a list: [] when it has no body, [text] when it has one.
 const QString BodyTextScript = QStringLiteral("document.body ? [document.body.innerText] : []");
 
@@ -81,6 +86,8 @@ void WebBrowser::attachFreshPage()
     auto* fresh = new RestrictedPage(m_use == Use::Shown, this);
     connect(fresh, &QWebEnginePage::loadingChanged, this, &WebBrowser::loadingChanged);
     connect(fresh, &QWebEnginePage::renderProcessTerminated, this, &WebBrowser::rendererGone);
+    if (m_use == Use::Read)
+        fresh->setZoomFactor(ReadZoom);
     setPage(fresh);
     m_page = fresh;
     // The view deletes only pages it made itself; the old one's renderer goes with it.
@@ -137,11 +144,14 @@ void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& loading)
 }
 
 // A dead renderer answers nothing, neither what it owed nor what it is asked until the next load
-// brings up another.
+// brings up another. A page a person sees comes back when it had been shown; one that took its
+// renderer down while loading stays down, so it cannot do so again and again.
 void WebBrowser::rendererGone()
 {
     m_rendererGone = true;
     m_reads->abandonAll(Status::RendererGone);
+    if (m_use == Use::Shown && !m_loading && m_latest.outcome.status == Status::Succeeded)
+        page()->triggerAction(QWebEnginePage::Reload);
 }
 
 void WebBrowser::readBody(const LoadOutcome& outcome)

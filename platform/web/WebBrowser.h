@@ -19,12 +19,13 @@ class RestrictedPage;
 // its outcome; a load that succeeded (HTTP 2xx) raises it once its document's body text is at
 // hand, read in the application's script world, which runs even where page scripts are off. Only
 // such a load has a document. Navigation goes only to http and https: other addresses are refused.
+// A shown page whose renderer died after it was shown loads again by itself.
 class WebBrowser : public QWebEngineView {
     Q_OBJECT
 
 public:
     // Shown: a page a person sees and uses. Read: a page that is only read, never seen: no page
-    // scripts, no error page, no history kept.
+    // scripts, no error page, no history kept, zoomed out to be laid out wide.
     enum class Use { Shown, Read };
 
     explicit WebBrowser(Use use, QWidget* parent = nullptr);

@@ -30,6 +30,19 @@ const DemoFile* findFile(const QString& pickCode)
     return found == files.cend() ? nullptr : &*found;
 }
 
+// The size asked for by a sized reply's pick code, in KiB, or 0 when the code is none.
+int sizedReplyKib(const QString& pickCode)
+{
+    const QLatin1String prefix(DemoService::SizedReplyPrefix);
+    if (!pickCode.startsWith(prefix))
+        return 0;
+    const QStringView digits = QStringView(pickCode).mid(prefix.size());
+    bool ok = false;
+    const int kib = digits.toInt(&ok);
+    const bool canonical = ok && !digits.startsWith(u'0') && !digits.startsWith(u'+');
+    return canonical && kib > 0 && kib <= DemoService::MaxSizedReplyKib ? kib : 0;
+}
+
 } // namespace
 
 DemoService::DemoService(QString clientChecksum, qsizetype largeReplyBytes)
@@ -83,6 +96,8 @@ QHttpServerResponse DemoService::pickCodeInfo(const QHttpServerRequest& request)
     const QString pickCode = query.queryItemValue(QStringLiteral("pickcode"), QUrl::FullyDecoded);
     if (!m_largeReply.isEmpty() && pickCode == QLatin1String(LargeReplyPickCode))
         return QHttpServerResponse(ReplyType, m_largeReply);
+    if (const int kib = sizedReplyKib(pickCode))
+        return QHttpServerResponse(ReplyType, sizedReply(pickCode, qsizetype{kib} * 1024));
     const DemoFile* file = findFile(pickCode);
     if (!file)
         return QHttpServerResponse(ReplyType, failureReply(QStringLiteral("pick code not found")));

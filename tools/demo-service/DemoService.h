@@ -23,6 +23,11 @@ public:
     // Asked for this code, a service given a large reply size answers with that much text.
     static constexpr const char* LargeReplyPickCode = "nvlarge";
 
+    // Asked for this prefix and a number of KiB from 1 to MaxSizedReplyKib ("nvkib1024"), the
+    // service names one file by as many download addresses as make its reply at least that long.
+    static constexpr const char* SizedReplyPrefix = "nvkib";
+    static constexpr int MaxSizedReplyKib = 64 * 1024;
+
     // Requests with another checksum get a reply without a file name, as unknown codes do. With a
     // large reply size of 0, LargeReplyPickCode is unknown like any other code.
     explicit DemoService(QString clientChecksum, qsizetype largeReplyBytes = 0);

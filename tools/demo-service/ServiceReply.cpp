@@ -1,5 +1,7 @@
 #include "tools/demo-service/ServiceReply.h"
 
+#include <algorithm>
+
 namespace {
 
 QString jsonString(const QString& text)
@@ -41,6 +43,26 @@ QByteArray failureReply(const QString& message)
     const QStringList members{member("State", QStringLiteral("false")),
                               member("Message", jsonString(message))};
     return (QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}')).toUtf8();
+}
+
+QByteArray sizedReply(const QString& pickCode, qsizetype bytes)
+{
+    DemoFile file{pickCode, pickCode + QStringLiteral(".bin"), QStringLiteral("5a5a5a"), {}};
+    // Addresses of one length: each adds the same to the reply.
+    const auto address = [&pickCode](int n) {
+        return QStringLiteral("http://dl1.norvo.example/d/%1/part%2.bin?key=5a5a5a")
+            .arg(pickCode)
+            .arg(n, 7, 10, QLatin1Char('0'));
+    };
+    file.downloadUrls = {address(0)};
+    const qsizetype one = pickCodeReply(file).size();
+    file.downloadUrls += address(1);
+    const qsizetype each = pickCodeReply(file).size() - one;
+    const qsizetype count = 1 + std::max<qsizetype>(0, (bytes - one + each - 1) / each);
+    file.downloadUrls.clear();
+    for (int n = 0; n < count; ++n)
+        file.downloadUrls += address(n);
+    return pickCodeReply(file);
 }
 
 QByteArray largeReply(qsizetype bytes)

@@ -3,7 +3,8 @@
 // Prints the port it listens on (127.0.0.1 only) as the first line of standard output, then serves
 // until SIGTERM or SIGINT. The accepted checksum is --checksum, else NORVO_CLIENT_CHECKSUM, else the
 // program's built-in one, so the service and the program agree under the same environment. With
-// --large-reply-mib, the pick code nvlarge answers with that many MiB of text.
+// --large-reply-mib, the pick code nvlarge answers with that many MiB of text. The pick code
+// nvkibN names one file by a reply of N KiB or a little more.
 #include "app/Settings.h"
 #include "tools/demo-service/DemoService.h"
 #include "tools/demo-service/QuitOnSignal.h"

@@ -102,6 +102,28 @@ bool killRenderer(WebBrowser& browser)
     return pid > 0 && ::kill(static_cast<pid_t>(pid), SIGKILL) == 0;
 }
 
+// A reply of 1 MiB that no view is wide enough for: one long line of addresses, then short lines
+// of text and blanks, as a service gone wrong might send.
+QByteArray largeReply()
+{
+    QByteArray reply = R"({"DownloadUrl":[)";
+    for (int n = 0; reply.size() < 512 * 1024; ++n)
+        reply += R"({"Url":"http:\/\/dl.norvo.example\/d\/code\/part)" + QByteArray::number(n) + R"(.bin"},)";
+    reply += "]}\n";
+    for (int n = 0; reply.size() < 1024 * 1024; ++n)
+        reply += "line " + QByteArray::number(n) + (n % 7 ? " 分享 文件\n" : "\n\n");
+    return reply;
+}
+
+// The width of its layout viewport in CSS pixels.
+int layoutWidth(WebBrowser& browser)
+{
+    auto width = std::make_shared<int>(0);
+    browser.page()->runJavaScript(QStringLiteral("window.innerWidth"), QWebEngineScript::ApplicationWorld,
+                                  [width](const QVariant& answer) { *width = answer.toInt(); });
+    return QTest::qWaitFor([&] { return *width != 0; }, Patience) ? *width : 0;
+}
+
 // A port nothing listens on: one bound, then let go.
 quint16 closedPort()
 {
@@ -145,6 +167,10 @@ private slots:
     void stopWhenIdleCompletesNothing();
     void historyKeptOnlyWhereShown_data();
     void historyKeptOnlyWhereShown();
+    void readPagesAreLaidOutWide_data();
+    void readPagesAreLaidOutWide();
+    void shownPageComesBackWhenItsRendererDies();
+    void shownPageThatKillsItsRendererLoadingStaysDown();
 
 private:
     LocalServer m_server;
@@ -156,6 +182,7 @@ void TestWeb::preparesTheProcess()
              QByteArray("--disable-features=BrowsingTopics,AutofillServerCommunication,"
                         "CertificateTransparencyComponentUpdater,NetworkErrorLogging --no-pings "
                         "--enable-low-end-device-mode --log-level=3"));
+    QCOMPARE(qgetenv("QT_QUICK_BACKEND"), QByteArray("software"));
     QVERIFY(!QLoggingCategory("qt.webenginecontext").isInfoEnabled());
     QCOMPARE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), geteuid() == 0);
     QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
@@ -229,6 +256,9 @@ void TestWeb::bodyTextArrivesVerbatim_data()
     QTest::newRow("utf-8 text") << 200 << QByteArray("application/json; charset=utf-8")
                                 << QByteArray(R"({"FileName":"测试 文件.zip"})")
                                 << u8R"({"FileName":"测试 文件.zip"})";
+    const QByteArray large = largeReply();
+    QTest::newRow("1 MiB, long lines and short")
+        << 200 << QByteArray("text/plain; charset=utf-8") << large << QString::fromUtf8(large);
 }
 
 void TestWeb::bodyTextArrivesVerbatim()
@@ -578,11 +608,85 @@ void TestWeb::historyKeptOnlyWhereShown()
     QCOMPARE(browser.history()->canGoBack(), canGoBack);
 }
 
+void TestWeb::readPagesAreLaidOutWide_data()
+{
+    QTest::addColumn<WebBrowser::Use>("use");
+    QTest::addColumn<int>("width");
+    QTest::newRow("shown") << WebBrowser::Use::Shown << 89;
+    QTest::newRow("read, at a quarter") << WebBrowser::Use::Read << 4 * 89;
+}
+
+// As the request view lies in the window; the zoom holds over loads and a stop.
+void TestWeb::readPagesAreLaidOutWide()
+{
+    QFETCH(WebBrowser::Use, use);
+    QFETCH(int, width);
+    m_server.setReply("/wide", {200, "text/plain", "wide"});
+    WebBrowser browser(use);
+    browser.resize(89, 41);
+    browser.show();
+    const Completions completions(browser);
+
+    for (int load = 1; load <= 2; ++load) {
+        browser.Navigate(m_server.url("/wide"));
+        QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), load, Patience);
+        QCOMPARE(layoutWidth(browser), width);
+    }
+    browser.Stop();
+    browser.Navigate(m_server.url("/wide"));
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 3, Patience);
+    QCOMPARE(layoutWidth(browser), width);
+    QCOMPARE(completions.texts(), (QStringList{"wide", "wide", "wide"}));
+}
+
+// The version page stays what a person sees; the request view, with a renderer of its own, goes on.
+void TestWeb::shownPageComesBackWhenItsRendererDies()
+{
+    m_server.setReply("/version", {200, "text/html", "<html><body>version 3.1</body></html>"});
+    m_server.setReply("/after", {200, "text/plain", "after"});
+    WebBrowser shown(WebBrowser::Use::Shown);
+    WebBrowser read(WebBrowser::Use::Read);
+    const Completions shownCompletions(shown);
+    const Completions readCompletions(read);
+    shown.Navigate(m_server.url("/version"));
+    QTRY_COMPARE_WITH_TIMEOUT(shownCompletions.texts(), QStringList{"version 3.1"}, Patience);
+
+    QVERIFY(killRenderer(shown));
+
+    QTRY_COMPARE_WITH_TIMEOUT(shownCompletions.texts().size(), 2, Patience);
+    QCOMPARE(shownCompletions.texts(), (QStringList{"version 3.1", "version 3.1"}));
+    QCOMPARE(shownText(shown), QStringLiteral("version 3.1"));
+    read.Navigate(m_server.url("/after"));
+    QTRY_COMPARE_WITH_TIMEOUT(readCompletions.texts().size(), 1, Patience);
+    QCOMPARE(readCompletions.texts(), QStringList{"after"});
+}
+
+// Loaded again, it would take the renderer down again, and again.
+void TestWeb::shownPageThatKillsItsRendererLoadingStaysDown()
+{
+    m_server.setReply(
+        "/endless-shown",
+        {200, "text/html", "<html><head><title>endless</title></head><body>so far", {}, Ending::Held});
+    WebBrowser shown(WebBrowser::Use::Shown);
+    const Completions completions(shown);
+    QSignalSpy titled(shown.page(), &QWebEnginePage::titleChanged);
+    shown.Navigate(m_server.url("/endless-shown"));
+    QTRY_VERIFY_WITH_TIMEOUT(titled.contains(QVariantList{QStringLiteral("endless")}), Patience);
+
+    QVERIFY(killRenderer(shown));
+
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts(), QStringList{"<renderer gone>"}, Patience);
+    QTest::qWait(1000); // time for a load that must not come
+    QCOMPARE(m_server.requested().count("/endless-shown"), 1);
+    QCOMPARE(completions.texts(), QStringList{"<renderer gone>"});
+}
+
 int main(int argc, char** argv)
 {
     // As a user might have them; the sandbox is decided by prepareWebEngine alone.
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", UserFlags);
     qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QT_QUICK_BACKEND");
     prepareWebEngine();
     QApplication app(argc, argv);
     TestWeb test;

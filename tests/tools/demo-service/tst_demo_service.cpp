@@ -65,6 +65,8 @@ private slots:
     void listensOnLoopbackOnly();
     void demoLinksGiveTheirAddresses_data();
     void demoLinksGiveTheirAddresses();
+    void sizedRepliesNameTheirFile_data();
+    void sizedRepliesNameTheirFile();
     void demoAddressesAreReserved();
     void invalidRequestsGetNoFileName_data();
     void invalidRequestsGetNoFileName();
@@ -119,6 +121,39 @@ void TestDemoService::demoLinksGiveTheirAddresses()
     QCOMPARE(app::RewriteReply(QString::fromUtf8(reply.body)), expectedLines(urls));
 }
 
+void TestDemoService::sizedRepliesNameTheirFile_data()
+{
+    QTest::addColumn<QString>("pickCode");
+    QTest::addColumn<int>("kib");
+    QTest::newRow("1 KiB") << "nvkib1" << 1;
+    QTest::newRow("1 MiB") << "nvkib1024" << 1024;
+    QTest::newRow("the largest") << "nvkib65536" << 65536;
+}
+
+// At least the size asked for, and less than one address more; every address of this code.
+void TestDemoService::sizedRepliesNameTheirFile()
+{
+    QFETCH(QString, pickCode);
+    QFETCH(int, kib);
+    const Reply reply = get(app::RequestAddress(serviceOn(m_port), pickCode));
+    QVERIFY(reply.finished);
+    QCOMPARE(reply.status, 200);
+
+    const QStringList lines = app::RewriteReply(QString::fromUtf8(reply.body)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size() % 2, 1);
+    const qsizetype addresses = lines.size() / 2;
+    const qsizetype each = reply.body.size() / addresses;
+    QVERIFY2(reply.body.size() >= kib * 1024 && reply.body.size() < kib * 1024 + each,
+             qPrintable(QString::number(reply.body.size())));
+    QVERIFY(reply.body.contains(",\"FileName\":\"" + pickCode.toUtf8() + ".bin\""));
+    for (qsizetype n = 0; n < addresses; ++n) {
+        QCOMPARE(lines.at(1 + 2 * n), QStringLiteral("真实下载地址:"));
+        QCOMPARE(lines.at(2 + 2 * n), QStringLiteral("http://dl1.norvo.example/d/%1/part%2.bin?key=5a5a5a")
+                                          .arg(pickCode)
+                                          .arg(n, 7, 10, QLatin1Char('0')));
+    }
+}
+
 void TestDemoService::demoAddressesAreReserved()
 {
     for (const DemoFile& file : DemoService::files()) {
@@ -136,6 +171,11 @@ void TestDemoService::invalidRequestsGetNoFileName_data()
     QTest::newRow("code in another case") << "NVDEMO1" << Checksum;
     QTest::newRow("code with a blank") << "nvdemo1 " << Checksum;
     QTest::newRow("empty code") << "" << Checksum;
+    QTest::newRow("sized, 0 KiB") << "nvkib0" << Checksum;
+    QTest::newRow("sized, negative") << "nvkib-1" << Checksum;
+    QTest::newRow("sized, leading zero") << "nvkib01" << Checksum;
+    QTest::newRow("sized, past the largest") << "nvkib65537" << Checksum;
+    QTest::newRow("sized, no number") << "nvkib" << Checksum;
     QTest::newRow("wrong checksum") << "nvdemo1" << OtherChecksum;
 }
 
