@@ -1,4 +1,5 @@
 #include "app/Lookup.h"
+#include "tests/support/DemoLines.h"
 #include "tools/demo-service/DemoService.h"
 #include "tools/demo-service/ServiceReply.h"
 
@@ -39,14 +40,6 @@ Reply get(const QString& address)
 app::Settings serviceOn(quint16 port, const QString& checksum = Checksum)
 {
     return {QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("127.0.0.1:%1").arg(port), checksum};
-}
-
-QString expectedLines(const QStringList& urls)
-{
-    QString lines;
-    for (const QString& url : urls)
-        lines += QStringLiteral("\r\n真实下载地址:\r\n") + url;
-    return lines;
 }
 
 bool isPlainOrJson(const QString& contentType)
@@ -118,7 +111,8 @@ void TestDemoService::demoLinksGiveTheirAddresses()
     QVERIFY2(reply.body.startsWith(replyStart), reply.body.constData());
     QVERIFY(reply.body.contains(",\"UrlKey\":\""));
     QVERIFY(reply.body.contains(",\"FileName\":\""));
-    QCOMPARE(app::RewriteReply(QString::fromUtf8(reply.body)), expectedLines(urls));
+    QCOMPARE(app::RewriteReply(QString::fromUtf8(reply.body)),
+             demo::expectedLines(urls, QStringLiteral("\r\n")));
 }
 
 void TestDemoService::sizedRepliesNameTheirFile_data()
