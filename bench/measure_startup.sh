@@ -66,11 +66,21 @@ watched_times() {
 
 ms_since() { echo $((($2 - $1) / 1000000)); }
 
-# Context switches of every thread of the process and its descendants.
+# Context switches of every thread of the process and its descendants, a "TASK COUNT" line each.
 switches() {
-  local pid
-  for pid in "$1" $(descendants "$1"); do cat /proc/"$pid"/task/*/status 2>/dev/null || true; done |
-    awk '/^(non)?voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'
+  local pid status
+  for pid in "$1" $(descendants "$1"); do
+    for status in /proc/"$pid"/task/*/status; do
+      awk -v task="${status%/status}" '/^(non)?voluntary_ctxt_switches:/ { n += $2 }
+        END { if (NR) print task, n + 0 }' "$status" 2>/dev/null || true
+    done
+  done
+}
+
+# The context switches between two listings of switches: a thread that ended meanwhile takes its
+# count with it, so each thread counts only what it added, and a new one all it has.
+switches_between() {
+  awk 'NR == FNR { before[$1] = $2; next } { n += $2 - ($1 in before ? before[$1] : 0) } END { print n + 0 }' "$1" "$2"
 }
 
 # PSS in KiB of each kind of process, summed: the program's own, and the engine's by their --type.
@@ -140,9 +150,11 @@ measure_run() {
   done
   xdotool mousemove 1000 750
   sleep "$quiet"
-  before=$(switches "$program")
+  switches "$program" >"$scratch/switches.before"
   sleep "$away"
-  record "$subject" wakeups "$(awk -v n=$(($(switches "$program") - before)) -v s="$away" 'BEGIN { printf "%.2f", n / s }')"
+  switches "$program" >"$scratch/switches.after"
+  record "$subject" wakeups "$(awk -v n="$(switches_between "$scratch/switches.before" "$scratch/switches.after")" \
+    -v s="$away" 'BEGIN { printf "%.2f", n / s }')"
   printf '%s run: mapped %s ms, first paint %s ms, version page %s ms, PSS %s MiB, wakeups %s/s\n' "$subject" \
     "$(tail -n 1 "$scratch/$subject.mapped")" "$(tail -n 1 "$scratch/$subject.paint")" "${times[1]:+$(tail -n 1 "$scratch/$subject.version")}" \
     "$(tail -n 1 "$scratch/$subject.pss")" "$(tail -n 1 "$scratch/$subject.wakeups")"
