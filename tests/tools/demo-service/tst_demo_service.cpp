@@ -25,13 +25,16 @@ struct Reply {
 };
 
 // Straight to the address, never through a proxy.
+// The largest sized reply is 64 MiB, which takes seconds under the sanitizers.
+constexpr int Patience = 60000;
+
 Reply get(const QString& address)
 {
     QNetworkAccessManager manager;
     manager.setProxy(QNetworkProxy::NoProxy);
     const std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(address))));
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-    if (!reply->isFinished() && !finished.wait())
+    if (!reply->isFinished() && !finished.wait(Patience))
         return {};
     return {true, reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
             reply->header(QNetworkRequest::ContentTypeHeader).toString(), reply->readAll()};
