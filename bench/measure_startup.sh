@@ -130,11 +130,11 @@ lookups() {
 
 # One start of $1 (program, webengine, widgets), the command after it.
 measure_run() {
-  local subject=$1 specs times before kind kib
+  local subject=$1 watches times before kind kib
   shift
-  specs=("${paint_area[$subject]}:white")
-  [[ -z "${version_area[$subject]:-}" ]] || specs+=("${version_area[$subject]}:dark")
-  start_watch "${specs[@]}"
+  watches=("${paint_area[$subject]}:white")
+  [[ -z "${version_area[$subject]:-}" ]] || watches+=("${version_area[$subject]}:dark")
+  start_watch "${watches[@]}"
   start_program "$@"
   [[ -n "$window" ]] || fail "no window of $subject"
   see_window "$window"

@@ -77,9 +77,9 @@ struct Watch {
     Condition condition;
 };
 
-std::optional<Watch> watchOf(const QString& spec)
+std::optional<Watch> watchOf(const QString& text)
 {
-    const QStringList parts = spec.split(QLatin1Char(':'));
+    const QStringList parts = text.split(QLatin1Char(':'));
     const QStringList numbers = parts.constFirst().split(QLatin1Char(','));
     if (parts.size() != 2 || numbers.size() != 4)
         return std::nullopt;
@@ -105,8 +105,8 @@ int main(int argc, char* argv[])
     QGuiApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     std::vector<Watch> watches;
-    for (const QString& spec : arguments.mid(2)) {
-        const auto watch = watchOf(spec);
+    for (const QString& text : arguments.mid(2)) {
+        const auto watch = watchOf(text);
         if (!watch)
             return 2;
         watches.push_back(*watch);

@@ -55,10 +55,12 @@ bool isOneToken(const QString& text)
 void checkOpener(const QString& line)
 {
     const std::optional<QStringList> arguments = platform::browserArguments(line);
-    const std::optional<QString> address = platform::openerAddress(line);
+    if (!arguments)
+        return;
+    const std::optional<QString> address = platform::openerAddress(*arguments);
     if (!address)
         return;
-    require(arguments && *arguments == QStringList{*address}, "the opener gets the browser's one argument");
+    require(*arguments == QStringList{*address}, "the opener gets the browser's one argument");
     require(!address->startsWith(u'-'), "the opener never gets an option");
     require(startsWebAddress(*address), "the opener gets an http or https address");
     require(isOneToken(*address), "the address holds no blank or control character");

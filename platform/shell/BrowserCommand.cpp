@@ -41,12 +41,11 @@ std::optional<QStringList> browserArguments(const QString& commandLine)
     return std::nullopt;
 }
 
-std::optional<QString> openerAddress(const QString& commandLine)
+std::optional<QString> openerAddress(const QStringList& browserArguments)
 {
-    const std::optional<QStringList> arguments = browserArguments(commandLine);
-    if (!arguments || arguments->size() != 1 || !isWebAddress(arguments->first()))
+    if (browserArguments.size() != 1 || !isWebAddress(browserArguments.first()))
         return std::nullopt;
-    return arguments->first();
+    return browserArguments.first();
 }
 
 } // namespace platform

@@ -12,9 +12,9 @@ namespace platform {
 // the program, an unquoted path may hold blanks: each blank in turn ends a candidate path.
 std::optional<QStringList> browserArguments(const QString& commandLine);
 
-// The address the desktop's default browser is opened with for `commandLine`: set only when the
-// line starts the platform's web browser with exactly one argument, an http or https address with
-// a host. The opener takes nothing else, so anything else has no meaning for it.
-std::optional<QString> openerAddress(const QString& commandLine);
+// The address the desktop's default browser is opened with, given the arguments of the platform's
+// web browser: set only for exactly one argument, an http or https address with a host. The opener
+// takes nothing else, so anything else has no meaning for it.
+std::optional<QString> openerAddress(const QStringList& browserArguments);
 
 } // namespace platform

@@ -24,8 +24,8 @@ qint64 startDetached(const QString& program, const QStringList& arguments)
 
 qint64 Shell(const QString& commandLine, int /*showState*/) noexcept
 {
-    if (browserArguments(commandLine)) {
-        const std::optional<QString> address = openerAddress(commandLine);
+    if (const auto browser = browserArguments(commandLine)) {
+        const std::optional<QString> address = openerAddress(*browser);
         return address ? startDetached(QStringLiteral("xdg-open"), {*address}) : 0;
     }
     QStringList items = splitCommandLine(commandLine);
