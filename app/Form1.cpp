@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -109,7 +110,6 @@ Form1::Form1(app::Settings settings, QWidget* parent)
 
     createControls();
     wireHandlers();
-    Form_Load();
     Text1->setFocus();
 }
 
@@ -210,6 +210,14 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
             Text1->clear();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The load starts the engine, which takes longer than the whole window: the window comes first.
+void Form1::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!std::exchange(m_loaded, true))
+        QTimer::singleShot(0, this, &Form1::Form_Load);
 }
 
 void Form1::Form_Load()

@@ -46,6 +46,7 @@ private:
     // Text1 and Label1 have no click signal of their own.
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void paintEvent(QPaintEvent* event) override;
 
     const app::Settings m_settings;
     XPButton* XPButton2 = nullptr;
@@ -60,6 +61,8 @@ private:
     platform::WebBrowser* WebBrowser1 = nullptr;
     QLabel* Label1 = nullptr;
     QList<QWidget*> m_tabOrder;
+    // Form_Load runs once the window is first on screen.
+    bool m_loaded = false;
 
     // While the window waits for a lookup's end.
     std::optional<BusyPointer> m_busy;

@@ -53,6 +53,32 @@ QByteArray withQuietFlags(const QByteArray& given)
     return flags.join(' ');
 }
 
+// The engine asks for an OpenGL context at its start all the same, and says twice that there is
+// none: that is how it is meant to run here.
+const QLatin1StringView NoOpenGlNotes[] = {
+    QLatin1StringView(
+        "QXcbIntegration: Cannot create platform OpenGL context, neither GLX nor EGL are enabled"),
+    QLatin1StringView("No suitable graphics backend found"),
+};
+QtMessageHandler nextHandler = nullptr;
+
+void withoutNotesOnMissingOpenGl(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const QString text = message.trimmed();
+    const auto note = [&text](QLatin1StringView known) {
+        return text == known;
+    };
+    if (type == QtWarningMsg && std::any_of(std::cbegin(NoOpenGlNotes), std::cend(NoOpenGlNotes), note))
+        return;
+    nextHandler(type, context, message);
+}
+
+void dropNotesOnMissingOpenGl()
+{
+    if (!nextHandler)
+        nextHandler = qInstallMessageHandler(withoutNotesOnMissingOpenGl);
+}
+
 } // namespace
 
 void prepareWebEngine()
@@ -63,9 +89,14 @@ void prepareWebEngine()
     // then cannot take its renderer with it: after a 100 MiB reply 1.1 GiB stayed behind.)
     if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
+    // With it nothing draws through OpenGL, yet the X connection's GL set-up still loaded the
+    // desktop's GL driver: about 60 ms before the window showed and 35 MiB in the main process.
+    if (qgetenv("QT_QUICK_BACKEND") == "software" && !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+        dropNotesOnMissingOpenGl();
+    }
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", withQuietFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")));
     // The engine's report of its graphics set-up at every start; QT_LOGGING_RULES still overrides.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));

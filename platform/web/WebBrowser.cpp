@@ -71,18 +71,35 @@ WebBrowser::WebBrowser(Use use, QWidget* parent)
     , m_use(use)
     , m_reads(std::make_shared<OrderedReads>([this](const Completion& completion) { deliver(completion); }))
 {
-    attachFreshPage();
 }
 
 // The page outlives this part of the view and may still report while it goes.
 WebBrowser::~WebBrowser()
 {
-    page()->disconnect(this);
+    if (m_page)
+        m_page->disconnect(this);
+}
+
+// A page of its own, and with it a renderer, costs the window 26 MiB and, for the first one, the
+// engine's start: made only when needed, they come after the window is on screen.
+void WebBrowser::showEvent(QShowEvent* event)
+{
+    if (m_page)
+        QWebEngineView::showEvent(event);
+    else
+        QWidget::showEvent(event);
+}
+
+void WebBrowser::hideEvent(QHideEvent* event)
+{
+    if (m_page)
+        QWebEngineView::hideEvent(event);
+    else
+        QWidget::hideEvent(event);
 }
 
 void WebBrowser::attachFreshPage()
 {
-    RestrictedPage* old = m_page;
     auto* fresh = new RestrictedPage(m_use == Use::Shown, this);
     connect(fresh, &QWebEnginePage::loadingChanged, this, &WebBrowser::loadingChanged);
     connect(fresh, &QWebEnginePage::renderProcessTerminated, this, &WebBrowser::rendererGone);
@@ -90,19 +107,26 @@ void WebBrowser::attachFreshPage()
         fresh->setZoomFactor(ReadZoom);
     setPage(fresh);
     m_page = fresh;
-    // The view deletes only pages it made itself; the old one's renderer goes with it.
-    if (old) {
-        old->disconnect(this);
-        delete old;
-    }
     m_loading = false;
     m_rendererGone = false;
+}
+
+// The view deletes only pages it made itself; this one's renderer goes with it.
+void WebBrowser::dropPage()
+{
+    setPage(nullptr);
+    m_page->disconnect(this);
+    delete m_page;
+    m_page = nullptr;
+    m_loading = false;
 }
 
 void WebBrowser::Navigate(const QString& address)
 {
     const QUrl url(address);
     if (RestrictedPage::allows(url)) {
+        if (!m_page)
+            attachFreshPage();
         load(url);
         return;
     }
@@ -115,7 +139,8 @@ void WebBrowser::Navigate(const QString& address)
 void WebBrowser::Stop()
 {
     const bool wasLoading = m_loading;
-    attachFreshPage();
+    if (m_page)
+        dropPage();
     m_reads->abandonAll(Status::Stopped);
     if (wasLoading)
         m_reads->add({{Status::Stopped, ErrorDomain::None, 0}, HtmlDocument()});
@@ -136,7 +161,7 @@ void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& loading)
         outcome.status = Status::RendererGone;
     // Each lookup leaves nothing behind: no entries to go back to, no documents kept for them.
     if (m_use == Use::Read)
-        page()->history()->clear();
+        m_page->history()->clear();
     if (outcome.status == Status::Succeeded)
         readBody(outcome);
     else
@@ -151,13 +176,13 @@ void WebBrowser::rendererGone()
     m_rendererGone = true;
     m_reads->abandonAll(Status::RendererGone);
     if (m_use == Use::Shown && !m_loading && m_latest.outcome.status == Status::Succeeded)
-        page()->triggerAction(QWebEnginePage::Reload);
+        m_page->triggerAction(QWebEnginePage::Reload);
 }
 
 void WebBrowser::readBody(const LoadOutcome& outcome)
 {
     const OrderedReads::Ticket ticket = m_reads->startRead(outcome);
-    page()->runJavaScript(BodyTextScript, QWebEngineScript::ApplicationWorld,
+    m_page->runJavaScript(BodyTextScript, QWebEngineScript::ApplicationWorld,
                           [reads = std::weak_ptr<OrderedReads>(m_reads), ticket](const QVariant& answer) {
                               if (const auto alive = reads.lock())
                                   alive->answer(ticket, documentFrom(answer));

@@ -19,7 +19,8 @@ class RestrictedPage;
 // its outcome; a load that succeeded (HTTP 2xx) raises it once its document's body text is at
 // hand, read in the application's script world, which runs even where page scripts are off. Only
 // such a load has a document. Navigation goes only to http and https: other addresses are refused.
-// A shown page whose renderer died after it was shown loads again by itself.
+// A shown page whose renderer died after it was shown loads again by itself. A view has no page,
+// and so no renderer, until it first navigates, and none again after a stop.
 class WebBrowser : public QWebEngineView {
     Q_OBJECT
 
@@ -33,8 +34,8 @@ public:
 
     void Navigate(const QString& address);
     // Ends whatever the view is doing, even a renderer busy with a huge reply: the page and its
-    // renderer are replaced by fresh ones. A load it cut short completes as stopped before it
-    // returns.
+    // renderer go, and the next navigation makes fresh ones. A load it cut short completes as
+    // stopped before it returns.
     void Stop();
 
     // Of the latest DocumentComplete: null and refused before the first one.
@@ -44,15 +45,21 @@ public:
 signals:
     void DocumentComplete();
 
+protected:
+    // The engine's own view makes itself a page when it is shown or hidden.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void attachFreshPage();
+    void dropPage();
     void loadingChanged(const QWebEngineLoadingInfo& loading);
     void rendererGone();
     void readBody(const LoadOutcome& outcome);
     void deliver(const Completion& completion);
 
     const Use m_use;
-    // This view's child, never the view's own default page.
+    // This view's child, never the view's own default page; null until the first navigation.
     RestrictedPage* m_page = nullptr;
     Completion m_latest;
     bool m_loading = false;

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWebEnginePage>
 #include <QtTest>
 
 #include <algorithm>
@@ -423,6 +424,7 @@ void TestForm1::startsWithTheVersionPageAndFocusOnText1()
     auto* browser = window->findChild<platform::WebBrowser*>(QStringLiteral("WebBrowser2"));
     QVERIFY(browser);
     QSignalSpy completed(browser, &platform::WebBrowser::DocumentComplete);
+    QVERIFY(!window->findChild<QWebEnginePage*>()); // the engine starts after the window shows
 
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -434,6 +436,9 @@ void TestForm1::startsWithTheVersionPageAndFocusOnText1()
     QCOMPARE(completed.size(), 1);
     QCOMPARE(browser->url(), QUrl(QStringLiteral("http://%1/Norvover2.html").arg(host(m_port))));
     QCOMPARE(browser->Document().Body().InnerText(), QStringLiteral("最新版本\uFF1A3.1"));
+    // The request view takes a renderer only with the first lookup.
+    QVERIFY(!window->findChild<platform::WebBrowser*>(QStringLiteral("WebBrowser1"))
+                 ->findChild<QWebEnginePage*>());
 }
 
 void TestForm1::controlGeometry_data()
@@ -832,7 +837,7 @@ void TestForm1::faults()
     QVERIFY(QTest::qWaitForWindowActive(m_faulty.get()));
     if (fault == Fault::Refused)
         m_faultyService.close();
-    QSignalSpy titled(browser->page(), &QWebEnginePage::titleChanged);
+    QSignalSpy titled(browser, &QWebEngineView::titleChanged);
 
     QVERIFY(pressWith(pickCode));
     if (fault == Fault::RendererKilled) {

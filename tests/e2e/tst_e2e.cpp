@@ -20,6 +20,8 @@
 #include <memory>
 #include <optional>
 
+#include <unistd.h>
+
 using expected::Unreachable;
 
 namespace {
@@ -98,6 +100,7 @@ private slots:
     void hotLook();
     void lookup_data();
     void lookup();
+    void saysNothingOnTheWay();
     void cleanupTestCase();
 
 private:
@@ -115,6 +118,7 @@ private:
     bool waitForLook(const std::function<bool(const QImage&)>& look, QImage& shot) const;
 
     QTemporaryDir m_scratch;
+    QString m_programLog;
     QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
     quint16 m_port = 0;
     QString m_display;
@@ -260,7 +264,8 @@ void tst_e2e::initTestCase()
 
     // Long-running children write their logs to files, so no unread pipe ever fills and stalls them.
     const QString xvfbLog = scratch.filePath(QStringLiteral("xvfb.log"));
-    const QString programLog = scratch.filePath(QStringLiteral("program.log"));
+    m_programLog = scratch.filePath(QStringLiteral("program.log"));
+    const QString& programLog = m_programLog;
     m_service = std::make_unique<ChildProcess>(
         QStringLiteral(DEMO_SERVICE_PROGRAM), QStringList(), m_environment, [&](QProcess& process) {
             process.setStandardErrorFile(scratch.filePath(QStringLiteral("demo-service.log")));
@@ -494,6 +499,18 @@ void tst_e2e::lookup()
         },
         ReplyTimeout);
     QVERIFY2(arrived, qPrintable(QStringLiteral("Text2 holds \"%1\", not \"%2\"").arg(text2, expected)));
+}
+
+// All of the above writes nothing on the program's output a user would have to read; as root the
+// engine says once that it runs without its sandbox.
+void tst_e2e::saysNothingOnTheWay()
+{
+    QFile log(m_programLog);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (geteuid() == 0)
+        QCOMPARE(lines.removeAll(QStringLiteral("Sandboxing disabled by user.")), 1);
+    QVERIFY2(lines.isEmpty(), qPrintable(lines.join(QLatin1Char('\n'))));
 }
 
 void tst_e2e::cleanupTestCase()

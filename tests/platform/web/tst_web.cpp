@@ -165,6 +165,7 @@ private slots:
     void newNavigationCancelsAnUnfinishedOne();
     void stopEndsTheLoadAndItsRenderer();
     void stopWhenIdleCompletesNothing();
+    void pageOnlyFromNavigationToStop();
     void historyKeptOnlyWhereShown_data();
     void historyKeptOnlyWhereShown();
     void readPagesAreLaidOutWide_data();
@@ -185,7 +186,7 @@ void TestWeb::preparesTheProcess()
     QCOMPARE(qgetenv("QT_QUICK_BACKEND"), QByteArray("software"));
     QVERIFY(!QLoggingCategory("qt.webenginecontext").isInfoEnabled());
     QCOMPARE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), geteuid() == 0);
-    QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+    QCOMPARE(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray("none"));
 }
 
 // Steps: "read" starts a read; "answer N TEXT" answers read N ("-" for no body); "add TEXT" adds a
@@ -493,7 +494,7 @@ void TestWeb::survivesARendererCrash()
     m_server.setReply("/after", {200, "text/plain", "after"});
     WebBrowser browser(WebBrowser::Use::Read);
     const Completions completions(browser);
-    QSignalSpy terminated(browser.page(), &QWebEnginePage::renderProcessTerminated);
+    QSignalSpy terminated(&browser, &QWebEngineView::renderProcessTerminated);
     browser.Navigate(m_server.url("/before"));
     QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
 
@@ -513,7 +514,7 @@ void TestWeb::loadCutOffByACrashStillCompletes()
     m_server.setReply("/after", {200, "text/plain", "after"});
     WebBrowser browser(WebBrowser::Use::Read);
     const Completions completions(browser);
-    QSignalSpy titled(browser.page(), &QWebEnginePage::titleChanged);
+    QSignalSpy titled(&browser, &QWebEngineView::titleChanged);
     browser.Navigate(m_server.url("/endless"));
     QTRY_VERIFY_WITH_TIMEOUT(titled.contains(QVariantList{QStringLiteral("endless")}), Patience);
 
@@ -550,7 +551,7 @@ void TestWeb::stopEndsTheLoadAndItsRenderer()
     m_server.setReply("/after", {200, "text/plain", "after"});
     WebBrowser browser(WebBrowser::Use::Read);
     const Completions completions(browser);
-    QSignalSpy titled(browser.page(), &QWebEnginePage::titleChanged);
+    QSignalSpy titled(&browser, &QWebEngineView::titleChanged);
     browser.Navigate(m_server.url("/endless"));
     QTRY_VERIFY_WITH_TIMEOUT(titled.contains(QVariantList{QStringLiteral("endless")}), Patience);
     const qint64 renderer = browser.page()->renderProcessPid();
@@ -579,6 +580,27 @@ void TestWeb::stopWhenIdleCompletesNothing()
 
     QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 2, Patience);
     QCOMPARE(completions.texts(), (QStringList{"before", "after"}));
+}
+
+// A page brings a renderer: none for a view that is only shown and hidden, none after a stop.
+void TestWeb::pageOnlyFromNavigationToStop()
+{
+    m_server.setReply("/page", {200, "text/plain", "page"});
+    WebBrowser browser(WebBrowser::Use::Read);
+    const Completions completions(browser);
+    browser.show();
+    browser.hide();
+    browser.show();
+    QVERIFY(!browser.findChild<QWebEnginePage*>());
+
+    browser.Navigate(m_server.url("/page"));
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts(), QStringList{"page"}, Patience);
+    const qint64 renderer = browser.page()->renderProcessPid();
+    QVERIFY(renderer > 0);
+    browser.Stop();
+
+    QVERIFY(!browser.findChild<QWebEnginePage*>());
+    QTRY_VERIFY_WITH_TIMEOUT(!alive(renderer), Patience);
 }
 
 void TestWeb::historyKeptOnlyWhereShown_data()
@@ -669,7 +691,7 @@ void TestWeb::shownPageThatKillsItsRendererLoadingStaysDown()
         {200, "text/html", "<html><head><title>endless</title></head><body>so far", {}, Ending::Held});
     WebBrowser shown(WebBrowser::Use::Shown);
     const Completions completions(shown);
-    QSignalSpy titled(shown.page(), &QWebEnginePage::titleChanged);
+    QSignalSpy titled(&shown, &QWebEngineView::titleChanged);
     shown.Navigate(m_server.url("/endless-shown"));
     QTRY_VERIFY_WITH_TIMEOUT(titled.contains(QVariantList{QStringLiteral("endless")}), Patience);
 
@@ -687,6 +709,7 @@ int main(int argc, char** argv)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", UserFlags);
     qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
     qunsetenv("QT_QUICK_BACKEND");
+    qunsetenv("QT_XCB_GL_INTEGRATION");
     prepareWebEngine();
     QApplication app(argc, argv);
     TestWeb test;
