@@ -19,6 +19,11 @@ using ErrorDomain = LoadOutcome::ErrorDomain;
 // body's text is the same at any zoom.
 constexpr qreal ReadZoom = 0.25;
 
+// A renderer keeps much of what a large document took long after it is read: after three 1 MiB
+// replies the program held 305 MiB. A read view lets such a renderer go; the next load starts a
+// fresh one.
+constexpr qsizetype LargeBodyChars = 256 * 1024;
+
 // A document answers with a list: [] when it has no body, [text] when it has one.
 const QString BodyTextScript = QStringLiteral("document.body ? [document.body.innerText] : []");
 
@@ -111,12 +116,13 @@ void WebBrowser::attachFreshPage()
     m_rendererGone = false;
 }
 
-// The view deletes only pages it made itself; this one's renderer goes with it.
+// The view deletes only pages it made itself; this one's renderer goes with it. Later, as the
+// page may be what called.
 void WebBrowser::dropPage()
 {
     setPage(nullptr);
     m_page->disconnect(this);
-    delete m_page;
+    m_page->deleteLater();
     m_page = nullptr;
     m_loading = false;
 }
@@ -127,6 +133,7 @@ void WebBrowser::Navigate(const QString& address)
     if (RestrictedPage::allows(url)) {
         if (!m_page)
             attachFreshPage();
+        m_navigationAsked = true;
         load(url);
         return;
     }
@@ -149,6 +156,7 @@ void WebBrowser::Stop()
 void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& loading)
 {
     if (loading.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        m_navigationAsked = false;
         m_loading = true;
         m_rendererGone = false;
         return;
@@ -192,6 +200,10 @@ void WebBrowser::readBody(const LoadOutcome& outcome)
 void WebBrowser::deliver(const Completion& completion)
 {
     m_latest = completion;
+    const bool idle = !m_loading && !m_navigationAsked;
+    if (m_use == Use::Read && m_page && idle &&
+        completion.document.Body().InnerText().size() >= LargeBodyChars)
+        dropPage();
     emit DocumentComplete();
 }
 

@@ -26,7 +26,8 @@ class WebBrowser : public QWebEngineView {
 
 public:
     // Shown: a page a person sees and uses. Read: a page that is only read, never seen: no page
-    // scripts, no error page, no history kept, zoomed out to be laid out wide.
+    // scripts, no error page, no history kept, zoomed out to be laid out wide, and its renderer
+    // let go once it has handed on a large document.
     enum class Use { Shown, Read };
 
     explicit WebBrowser(Use use, QWidget* parent = nullptr);
@@ -63,6 +64,8 @@ private:
     RestrictedPage* m_page = nullptr;
     Completion m_latest;
     bool m_loading = false;
+    // From Navigate until its load starts.
+    bool m_navigationAsked = false;
     bool m_rendererGone = false;
     // Shared with the read callbacks only weakly: once this view starts going, late answers drop.
     std::shared_ptr<OrderedReads> m_reads;

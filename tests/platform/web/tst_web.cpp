@@ -166,6 +166,8 @@ private slots:
     void stopEndsTheLoadAndItsRenderer();
     void stopWhenIdleCompletesNothing();
     void pageOnlyFromNavigationToStop();
+    void renderersOfLargeReadsGo_data();
+    void renderersOfLargeReadsGo();
     void historyKeptOnlyWhereShown_data();
     void historyKeptOnlyWhereShown();
     void readPagesAreLaidOutWide_data();
@@ -599,8 +601,41 @@ void TestWeb::pageOnlyFromNavigationToStop()
     QVERIFY(renderer > 0);
     browser.Stop();
 
-    QVERIFY(!browser.findChild<QWebEnginePage*>());
     QTRY_VERIFY_WITH_TIMEOUT(!alive(renderer), Patience);
+    QVERIFY(!browser.findChild<QWebEnginePage*>());
+}
+
+void TestWeb::renderersOfLargeReadsGo_data()
+{
+    QTest::addColumn<WebBrowser::Use>("use");
+    QTest::addColumn<int>("kib");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("read, small") << WebBrowser::Use::Read << 255 << true;
+    QTest::newRow("read, large") << WebBrowser::Use::Read << 256 << false;
+    QTest::newRow("shown, large") << WebBrowser::Use::Shown << 256 << true;
+}
+
+// Read in full all the same, and the next load brings up a renderer again.
+void TestWeb::renderersOfLargeReadsGo()
+{
+    QFETCH(WebBrowser::Use, use);
+    QFETCH(int, kib);
+    QFETCH(bool, kept);
+    const QByteArray body(kib * 1024, 'x');
+    m_server.setReply("/body", {200, "text/plain", body});
+    m_server.setReply("/after", {200, "text/plain", "after"});
+    WebBrowser browser(use);
+    const Completions completions(browser);
+
+    browser.Navigate(m_server.url("/body"));
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
+    QCOMPARE(browser.Document().Body().InnerText(), QString::fromLatin1(body));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // how a page goes
+    QCOMPARE(browser.findChild<QWebEnginePage*>() != nullptr, kept);
+
+    browser.Navigate(m_server.url("/after"));
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 2, Patience);
+    QCOMPARE(completions.texts().last(), QStringLiteral("after"));
 }
 
 void TestWeb::historyKeptOnlyWhereShown_data()
