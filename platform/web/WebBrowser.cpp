@@ -6,6 +6,7 @@
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 
 namespace platform {
 
@@ -15,9 +16,12 @@ using Status = LoadOutcome::Status;
 using ErrorDomain = LoadOutcome::ErrorDomain;
 
 // Chromium lays a reply out in the view's width, which is 89 pixels in the window: there a 1 MiB
-// reply took about twice as long from click to result as at this zoom, which nobody sees. The
-// body's text is the same at any zoom.
-constexpr qreal ReadZoom = 0.25;
+// reply took 770-810 ms from click to result, 555-715 ms at a quarter zoom and 555 ms laid out
+// this wide (medians of 7), which nobody sees. The body's text is the same at any width. Set in
+// the application's script world, which runs even where page scripts are off.
+const QString WideLayoutScript = QStringLiteral(
+    "{ const wide = new CSSStyleSheet(); wide.replaceSync(':root { width: 100000px !important }');"
+    " document.adoptedStyleSheets = [...document.adoptedStyleSheets, wide]; }");
 
 // A renderer keeps much of what a large document took long after it is read: after three 1 MiB
 // replies the program held 305 MiB. A read view lets such a renderer go; the next load starts a
@@ -26,6 +30,15 @@ constexpr qsizetype LargeBodyChars = 256 * 1024;
 
 // A document answers with a list: [] when it has no body, [text] when it has one.
 const QString BodyTextScript = QStringLiteral("document.body ? [document.body.innerText] : []");
+
+QWebEngineScript wideLayout()
+{
+    QWebEngineScript script;
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setSourceCode(WideLayoutScript);
+    return script;
+}
 
 HtmlDocument documentFrom(const QVariant& answer)
 {
@@ -109,7 +122,7 @@ void WebBrowser::attachFreshPage()
     connect(fresh, &QWebEnginePage::loadingChanged, this, &WebBrowser::loadingChanged);
     connect(fresh, &QWebEnginePage::renderProcessTerminated, this, &WebBrowser::rendererGone);
     if (m_use == Use::Read)
-        fresh->setZoomFactor(ReadZoom);
+        fresh->scripts().insert(wideLayout());
     setPage(fresh);
     m_page = fresh;
     m_loading = false;

@@ -26,7 +26,7 @@ class WebBrowser : public QWebEngineView {
 
 public:
     // Shown: a page a person sees and uses. Read: a page that is only read, never seen: no page
-    // scripts, no error page, no history kept, zoomed out to be laid out wide, and its renderer
+    // scripts, no error page, no history kept, laid out wide, and its renderer
     // let go once it has handed on a large document.
     enum class Use { Shown, Read };
 

@@ -119,7 +119,8 @@ QByteArray largeReply()
 int layoutWidth(WebBrowser& browser)
 {
     auto width = std::make_shared<int>(0);
-    browser.page()->runJavaScript(QStringLiteral("window.innerWidth"), QWebEngineScript::ApplicationWorld,
+    browser.page()->runJavaScript(QStringLiteral("document.documentElement.offsetWidth"),
+                                  QWebEngineScript::ApplicationWorld,
                                   [width](const QVariant& answer) { *width = answer.toInt(); });
     return QTest::qWaitFor([&] { return *width != 0; }, Patience) ? *width : 0;
 }
@@ -670,10 +671,10 @@ void TestWeb::readPagesAreLaidOutWide_data()
     QTest::addColumn<WebBrowser::Use>("use");
     QTest::addColumn<int>("width");
     QTest::newRow("shown") << WebBrowser::Use::Shown << 89;
-    QTest::newRow("read, at a quarter") << WebBrowser::Use::Read << 4 * 89;
+    QTest::newRow("read") << WebBrowser::Use::Read << 100000;
 }
 
-// As the request view lies in the window; the zoom holds over loads and a stop.
+// As the request view lies in the window; the width holds over loads and a stop.
 void TestWeb::readPagesAreLaidOutWide()
 {
     QFETCH(WebBrowser::Use, use);
