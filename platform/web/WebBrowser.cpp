@@ -15,13 +15,18 @@ namespace {
 using Status = LoadOutcome::Status;
 using ErrorDomain = LoadOutcome::ErrorDomain;
 
-// Chromium lays a reply out in the view's width, which is 89 pixels in the window: there a 1 MiB
-// reply took 770-810 ms from click to result, 555-715 ms at a quarter zoom and 555 ms laid out
-// this wide (medians of 7), which nobody sees. The body's text is the same at any width. Set in
-// the application's script world, which runs even where page scripts are off.
-const QString WideLayoutScript = QStringLiteral(
+// Chromium lays a reply out in the view's width, which is 89 pixels in the window, and again and
+// again while the reply comes in. Laid out once, at the end, and this wide, which nobody sees, a
+// 1 MiB reply took 350 ms from click to result instead of 800 (medians of 7). The body's text is
+// the same at any width, and it is read with nothing skipped. Set in the application's script
+// world, which runs even where page scripts are off.
+const QString LayoutScript = QStringLiteral(
     "{ const wide = new CSSStyleSheet(); wide.replaceSync(':root { width: 100000px !important }');"
-    " document.adoptedStyleSheets = [...document.adoptedStyleSheets, wide]; }");
+    " const skipped = new CSSStyleSheet();"
+    " skipped.replaceSync('body { content-visibility: hidden !important }');"
+    " document.adoptedStyleSheets = [...document.adoptedStyleSheets, wide, skipped];"
+    " globalThis.layOutForReading = () => {"
+    " document.adoptedStyleSheets = document.adoptedStyleSheets.filter(sheet => sheet !== skipped); }; }");
 
 // A renderer keeps much of what a large document took long after it is read: after three 1 MiB
 // replies the program held 305 MiB. A read view lets such a renderer go; the next load starts a
@@ -29,14 +34,15 @@ const QString WideLayoutScript = QStringLiteral(
 constexpr qsizetype LargeBodyChars = 256 * 1024;
 
 // A document answers with a list: [] when it has no body, [text] when it has one.
-const QString BodyTextScript = QStringLiteral("document.body ? [document.body.innerText] : []");
+const QString BodyTextScript =
+    QStringLiteral("globalThis.layOutForReading?.(); document.body ? [document.body.innerText] : []");
 
-QWebEngineScript wideLayout()
+QWebEngineScript readingLayout()
 {
     QWebEngineScript script;
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setSourceCode(WideLayoutScript);
+    script.setSourceCode(LayoutScript);
     return script;
 }
 
@@ -122,7 +128,7 @@ void WebBrowser::attachFreshPage()
     connect(fresh, &QWebEnginePage::loadingChanged, this, &WebBrowser::loadingChanged);
     connect(fresh, &QWebEnginePage::renderProcessTerminated, this, &WebBrowser::rendererGone);
     if (m_use == Use::Read)
-        fresh->scripts().insert(wideLayout());
+        fresh->scripts().insert(readingLayout());
     setPage(fresh);
     m_page = fresh;
     m_loading = false;
