@@ -31,7 +31,8 @@ settle=5   # seconds after the last lookup before the PSS
 # Text2's text.
 declare -A paint_area=([program]=10,490,420,5 [webengine]=10,300,400,20 [widgets]=10,300,400,20)
 declare -A version_area=([program]=152,48,270,40 [webengine]=0,0,270,40)
-text2_area=12,108,390,370
+# Text2's first two lines only: its text starts at the top, and a smaller grab is a shorter lag.
+text2_area=12,108,390,40
 
 # Values of a row, one a line, in $scratch/SUBJECT.ROW.
 record() { echo "$3" >>"$scratch/$1.$2"; }
@@ -48,19 +49,22 @@ summary() {
 # The pixel watcher, started before what it watches is there; `see_window` hands it the window.
 start_watch() {
   rm -f "$scratch/watch.fifo" && mkfifo "$scratch/watch.fifo"
-  "$build/bench/watch_pixels" 60000 "$@" <"$scratch/watch.fifo" >"$scratch/watch" 2>/dev/null &
+  "$build/bench/watch_pixels" 60000 "$@" <"$scratch/watch.fifo" >"$scratch/watch" 2>"$scratch/watch.err" &
   watch_pid=$!
   pids+=("$watch_pid")
   exec 7>"$scratch/watch.fifo"
 }
+# In a subshell: a watcher that ended early must not take this script with it by SIGPIPE.
 see_window() {
-  echo "$1" >&7
+  (echo "$1" >&7) 2>/dev/null || true
   exec 7>&-
 }
-watcher_ready() { until grep -q ready "$scratch/watch"; do sleep 0.005; done; }
 # `times`: when its conditions were met, in ns.
 watched_times() {
-  wait "$watch_pid" || fail "$1 not seen on screen within 60 s"
+  local status=0
+  wait "$watch_pid" || status=$?
+  ((status != 1)) || fail "$1 not seen on screen within 60 s"
+  ((status == 0)) || fail "the pixel watcher of $1 ended with status $status: $(tail -n 1 "$scratch/watch.err")"
   mapfile -t times < <(grep -v ready "$scratch/watch")
 }
 
@@ -92,16 +96,14 @@ pss_by_kind() {
   done | awk '{ kib[$1] += $2; n[$1]++ } END { for (k in kib) print k, n[k], kib[k] }'
 }
 
-# `took`: ms from just before the click on XPButton1 until Text2, emptied, shows text again; the
-# text must be the addresses of pick code $1.
+# `took`: ms from the press on XPButton1 until Text2, emptied, shows text again; the text must be
+# the addresses of pick code $1. The watcher clicks, so the time starts at the press itself.
 timed_lookup() {
-  local code=$1 pressed times
+  local code=$1 times
   type_link "$code"
-  start_watch "$text2_area:light" "$text2_area:dark"
+  xdotool mousemove --window "$window" 72 68
+  start_watch click "$text2_area:light" "$text2_area:dark"
   see_window "$window"
-  watcher_ready
-  pressed=$(date +%s%N)
-  click 72 68
   watched_times "the result of $code"
   # The window may take the copy after xclip has read the clipboard's earlier text.
   local tries=20
@@ -109,7 +111,7 @@ timed_lookup() {
     ((--tries)) || fail "the lookup of $code gave no addresses of its own"
     sleep 0.5
   done
-  took=$(ms_since "$pressed" "${times[1]}")
+  took=$(ms_since "${times[0]}" "${times[2]}")
 }
 
 median_of() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
