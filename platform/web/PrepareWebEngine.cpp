@@ -64,11 +64,8 @@ QtMessageHandler nextHandler = nullptr;
 
 void withoutNotesOnMissingOpenGl(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    const QString text = message.trimmed();
-    const auto note = [&text](QLatin1StringView known) {
-        return text == known;
-    };
-    if (type == QtWarningMsg && std::any_of(std::cbegin(NoOpenGlNotes), std::cend(NoOpenGlNotes), note))
+    const auto* const end = std::cend(NoOpenGlNotes);
+    if (type == QtWarningMsg && std::find(std::cbegin(NoOpenGlNotes), end, message.trimmed()) != end)
         return;
     nextHandler(type, context, message);
 }

@@ -2,11 +2,10 @@
 
 namespace platform {
 
-// Call before the QApplication exists. Chooses the software scene graph unless the user chose
-// one, shares OpenGL contexts as Qt WebEngine
-// needs, turns off Chromium's sandbox only when running as root (where it cannot start), and keeps
-// Chromium from network traffic of its own and from chatter on standard error, keeping whatever
-// flags the user gave it.
+// Call before the QApplication exists. Chooses the software scene graph, and with it no OpenGL,
+// unless the user chose otherwise; turns off Chromium's sandbox only when running as root (where it
+// cannot start); and keeps Chromium from network traffic of its own and from chatter on standard
+// error, keeping whatever flags the user gave it.
 void prepareWebEngine();
 
 } // namespace platform

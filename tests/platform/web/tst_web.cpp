@@ -177,8 +177,23 @@ private slots:
     void shownPageThatKillsItsRendererLoadingStaysDown();
 
 private:
+    bool startEndlessLoad(WebBrowser& browser, const QByteArray& target);
+
     LocalServer m_server;
 };
+
+// Navigates to a page whose reply never ends, and waits until its head has come: the load is under
+// way and holds a renderer.
+bool TestWeb::startEndlessLoad(WebBrowser& browser, const QByteArray& target)
+{
+    m_server.setReply(
+        target,
+        {200, "text/html", "<html><head><title>endless</title></head><body>so far", {}, Ending::Held});
+    QSignalSpy titled(&browser, &QWebEngineView::titleChanged);
+    browser.Navigate(m_server.url(target));
+    return QTest::qWaitFor([&] { return titled.contains(QVariantList{QStringLiteral("endless")}); },
+                           Patience);
+}
 
 void TestWeb::preparesTheProcess()
 {
@@ -511,15 +526,10 @@ void TestWeb::survivesARendererCrash()
 
 void TestWeb::loadCutOffByACrashStillCompletes()
 {
-    m_server.setReply(
-        "/endless",
-        {200, "text/html", "<html><head><title>endless</title></head><body>so far", {}, Ending::Held});
     m_server.setReply("/after", {200, "text/plain", "after"});
     WebBrowser browser(WebBrowser::Use::Read);
     const Completions completions(browser);
-    QSignalSpy titled(&browser, &QWebEngineView::titleChanged);
-    browser.Navigate(m_server.url("/endless"));
-    QTRY_VERIFY_WITH_TIMEOUT(titled.contains(QVariantList{QStringLiteral("endless")}), Patience);
+    QVERIFY(startEndlessLoad(browser, "/endless"));
 
     QVERIFY(killRenderer(browser));
     QTRY_COMPARE_WITH_TIMEOUT(completions.texts(), QStringList{"<renderer gone>"}, Patience);
@@ -548,15 +558,10 @@ void TestWeb::newNavigationCancelsAnUnfinishedOne()
 
 void TestWeb::stopEndsTheLoadAndItsRenderer()
 {
-    m_server.setReply(
-        "/endless",
-        {200, "text/html", "<html><head><title>endless</title></head><body>so far", {}, Ending::Held});
     m_server.setReply("/after", {200, "text/plain", "after"});
     WebBrowser browser(WebBrowser::Use::Read);
     const Completions completions(browser);
-    QSignalSpy titled(&browser, &QWebEngineView::titleChanged);
-    browser.Navigate(m_server.url("/endless"));
-    QTRY_VERIFY_WITH_TIMEOUT(titled.contains(QVariantList{QStringLiteral("endless")}), Patience);
+    QVERIFY(startEndlessLoad(browser, "/endless"));
     const qint64 renderer = browser.page()->renderProcessPid();
     QVERIFY(renderer > 0);
 
@@ -722,14 +727,9 @@ void TestWeb::shownPageComesBackWhenItsRendererDies()
 // Loaded again, it would take the renderer down again, and again.
 void TestWeb::shownPageThatKillsItsRendererLoadingStaysDown()
 {
-    m_server.setReply(
-        "/endless-shown",
-        {200, "text/html", "<html><head><title>endless</title></head><body>so far", {}, Ending::Held});
     WebBrowser shown(WebBrowser::Use::Shown);
     const Completions completions(shown);
-    QSignalSpy titled(&shown, &QWebEngineView::titleChanged);
-    shown.Navigate(m_server.url("/endless-shown"));
-    QTRY_VERIFY_WITH_TIMEOUT(titled.contains(QVariantList{QStringLiteral("endless")}), Patience);
+    QVERIFY(startEndlessLoad(shown, "/endless-shown"));
 
     QVERIFY(killRenderer(shown));
 
