@@ -1,20 +1,51 @@
 #include "app/Addresses.h"
 
+#include <QUrl>
+
+#include <algorithm>
+
 namespace app {
 
-bool IsDownloadAddress(const QString& line)
+namespace {
+
+bool isBlankOrControl(QChar c)
 {
-    return line.startsWith(QLatin1String("http://"));
+    return c.isSpace() || c.category() == QChar::Other_Control;
+}
+
+} // namespace
+
+bool IsDownloadAddress(QStringView text)
+{
+    if (!text.startsWith(QLatin1String("http://")) && !text.startsWith(QLatin1String("https://")))
+        return false;
+    if (std::any_of(text.begin(), text.end(), isBlankOrControl))
+        return false;
+    return !QUrl(text.toString()).host().isEmpty();
+}
+
+bool IsLabelledAddress(QStringView lineBefore, QStringView line)
+{
+    return lineBefore == AddressLabel && IsDownloadAddress(line);
 }
 
 QStringList DownloadAddresses(const QString& resultText)
 {
+    const QStringList lines = QString(resultText).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n');
     QStringList addresses;
-    for (const QString& line :
-         QString(resultText).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n'))
-        if (IsDownloadAddress(line))
-            addresses << line;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (IsLabelledAddress(lines[i - 1], lines[i]))
+            addresses << lines[i];
     return addresses;
+}
+
+QString LabelledAddresses(const QStringList& addresses)
+{
+    const QString lineBreak = QStringLiteral("\r\n");
+    QString text;
+    for (const QString& address : addresses)
+        text += lineBreak + AddressLabel + lineBreak + address;
+    return text;
 }
 
 } // namespace app

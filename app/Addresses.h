@@ -5,12 +5,23 @@
 
 namespace app {
 
-// The rewriting starts a line at each download address, and nowhere else does a line of the
-// result box begin with one: a line is an address when it begins with "http://".
-bool IsDownloadAddress(const QString& line);
+// The line before each download address in the result box.
+inline const QString AddressLabel = QStringLiteral("真实下载地址:");
+
+// An address a downloader can be handed: http or https, with a host, and not a blank or a
+// control character in it.
+bool IsDownloadAddress(QStringView text);
+
+// A line of the result box is a download address only right after a label line: text a user
+// typed or a reply left elsewhere is not one.
+bool IsLabelledAddress(QStringView lineBefore, QStringView line);
 
 // The download addresses in the text of the result box, in their order, without their labels.
 // Lines end with CR LF, as the rewriting writes them, or with LF, as the box gives them back.
 QStringList DownloadAddresses(const QString& resultText);
+
+// The result box's text for these addresses: for each, a line break, the label, a line break and
+// the address; so the text starts with an empty line, as the rewriting leaves it.
+QString LabelledAddresses(const QStringList& addresses);
 
 } // namespace app

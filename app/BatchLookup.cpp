@@ -37,8 +37,13 @@ private:
             return;
         }
         m_pickCode = PickCodeFromLink(m_links[m_done], m_settings.ShareLinkPrefix());
+        const QString address = RequestAddress(m_settings, m_pickCode);
+        if (const auto refused = RefusedRequest(address)) {
+            finish(*refused);
+            return;
+        }
         m_waiting = true;
-        m_browser.Navigate(RequestAddress(m_settings, m_pickCode));
+        m_browser.Navigate(address);
         m_timeLimit.start(m_settings.RequestTimeoutMs);
     }
 

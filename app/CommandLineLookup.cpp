@@ -1,6 +1,5 @@
 #include "app/CommandLineLookup.h"
 
-#include "app/Addresses.h"
 #include "app/BatchLookup.h"
 
 #include <QFile>
@@ -49,6 +48,10 @@ QString outcomeName(LookupOutcome outcome)
         return QStringLiteral("ok");
     case LookupOutcome::Invalid:
         return QStringLiteral("invalid");
+    case LookupOutcome::NoAddresses:
+        return QStringLiteral("no-addresses");
+    case LookupOutcome::LinkTooLong:
+        return QStringLiteral("link-too-long");
     case LookupOutcome::Unreachable:
         return QStringLiteral("unreachable");
     case LookupOutcome::HttpError:
@@ -67,17 +70,14 @@ QString windowText(const LookupResult& result)
     return QString(result.text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
-QStringList addressesOf(const LookupResult& result)
-{
-    return result.outcome == LookupOutcome::Ok ? DownloadAddresses(result.text) : QStringList();
-}
-
 QString jsonLine(const LinkLookup& lookup)
 {
     const QJsonObject object{{"link", lookup.link},
                              {"pickCode", lookup.pickCode},
                              {"outcome", outcomeName(lookup.result.outcome)},
-                             {"addresses", QJsonArray::fromStringList(addressesOf(lookup.result))},
+                             {"addresses", QJsonArray::fromStringList(lookup.result.addresses)},
+                             {"fileName", lookup.result.fileName ? QJsonValue(*lookup.result.fileName)
+                                                                 : QJsonValue(QJsonValue::Null)},
                              {"message", windowText(lookup.result)}};
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
@@ -90,7 +90,7 @@ void print(const LinkLookup& lookup, Format format, QTextStream& out, QTextStrea
     else if (ok && format == Format::Labels)
         out << windowText(lookup.result) << '\n';
     else if (ok)
-        for (const QString& address : addressesOf(lookup.result))
+        for (const QString& address : lookup.result.addresses)
             out << address << '\n';
     if (!ok)
         err << lookup.link << ": " << lookup.result.text << '\n';
@@ -105,7 +105,9 @@ int statusOf(LookupOutcome outcome)
     case LookupOutcome::Ok:
         return exitstatus::Ok;
     case LookupOutcome::Invalid:
+    case LookupOutcome::LinkTooLong:
         return exitstatus::InvalidCode;
+    case LookupOutcome::NoAddresses:
     case LookupOutcome::Unreachable:
     case LookupOutcome::HttpError:
     case LookupOutcome::Timeout:

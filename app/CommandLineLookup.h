@@ -19,9 +19,9 @@ constexpr int ServiceFailed = 3;
 // Looks up the links of a command line in Lookup mode: those after --get, then those of each
 // batch file ("-" is `input`). Prints each as it ends to `out` in the line's format; a link that
 // gave no addresses has its message on `err` after it. Returns the exit status: 3 when any link
-// could not reach or read the service, else 1 when any had an invalid code, else 0; 2, with the
-// message and the usage hint on `err`, when a batch file cannot be read. Needs the application
-// object.
+// could not reach or read the service or got a reply without addresses, else 1 when any had an
+// invalid code or was too long to send, else 0; 2, with the message and the usage hint on `err`,
+// when a batch file cannot be read. Needs the application object.
 int RunLookups(const CommandLine& commandLine, const Settings& settings, QTextStream& out, QTextStream& err,
                QIODevice& input);
 

@@ -17,9 +17,11 @@ QString RequestAddress(const Settings& settings, const QString& pickCode);
 // Whether the body text of a reply names a file: only then is it a reply with addresses.
 bool NamesAFile(const QString& bodyText);
 
-// The text of the result box for the body text of a reply: a line "真实下载地址:" before each
-// download address, or the invalid-code message when the reply names no file. A missing document
-// or body is an empty body text.
+// The text of the result box for the body text of a reply, by a chain of text replacements: a
+// line "真实下载地址:" before each download address, or the invalid-code message when the reply
+// names no file. It cannot tell the text of an address from the JSON around it, so it is for the
+// replies that are not JSON with a list of addresses. A missing document or body is an empty body
+// text.
 QString RewriteReply(const QString& bodyText);
 
 } // namespace app

@@ -1,7 +1,15 @@
 #include "app/LookupResult.h"
 
+#include "app/Addresses.h"
+#include "app/JsonReply.h"
 #include "app/Lookup.h"
 #include "app/Messages.h"
+#include "platform/web/AddressLimit.h"
+
+#include <QUrl>
+
+#include <algorithm>
+#include <array>
 
 namespace app {
 
@@ -9,12 +17,49 @@ namespace {
 
 using platform::LoadOutcome;
 
+// Chromium's network errors for an answer that is no HTTP it can read: the service is there, but
+// what it said cannot be used.
+constexpr std::array UnreadableAnswers{
+    -320, // ERR_INVALID_RESPONSE
+    -321, // ERR_INVALID_CHUNKED_ENCODING
+    -330, // ERR_CONTENT_DECODING_FAILED
+    -370, // ERR_INVALID_HTTP_RESPONSE: not HTTP at all
+};
+
+LookupResult withAddresses(QString text, QStringList addresses, std::optional<QString> fileName)
+{
+    if (addresses.isEmpty())
+        return {LookupOutcome::NoAddresses, messages::NoAddresses, {}, std::move(fileName)};
+    return {LookupOutcome::Ok, std::move(text), std::move(addresses), std::move(fileName)};
+}
+
+// The blanks around a JSON text are JSON's own white space, so the text is parsed as it is.
+LookupResult read(const QString& bodyText)
+{
+    if (!NamesAFile(bodyText))
+        return {LookupOutcome::Invalid, messages::InvalidCode};
+    const std::optional<JsonReply> json = ReadJsonReply(bodyText);
+    std::optional<QString> fileName = json ? json->fileName : std::nullopt;
+    if (json && json->downloadUrls)
+        return withAddresses(LabelledAddresses(*json->downloadUrls), *json->downloadUrls, std::move(fileName));
+    QString text = RewriteReply(bodyText);
+    QStringList addresses = DownloadAddresses(text);
+    return withAddresses(std::move(text), std::move(addresses), std::move(fileName));
+}
+
 LookupResult rewritten(const platform::HtmlDocument& document)
 {
     if (document.isNull())
         return {LookupOutcome::Unreadable, messages::Unreadable};
-    const QString bodyText = document.Body().InnerText();
-    return {NamesAFile(bodyText) ? LookupOutcome::Ok : LookupOutcome::Invalid, RewriteReply(bodyText)};
+    return read(document.Body().InnerText());
+}
+
+LookupResult failedHttp(int code)
+{
+    if (std::find(UnreadableAnswers.cbegin(), UnreadableAnswers.cend(), code) != UnreadableAnswers.cend())
+        return {LookupOutcome::Unreadable, messages::Unreadable};
+    // Cut off or reset midway.
+    return {LookupOutcome::Unreachable, messages::Unreachable};
 }
 
 LookupResult failed(const LoadOutcome& outcome)
@@ -22,10 +67,11 @@ LookupResult failed(const LoadOutcome& outcome)
     switch (outcome.domain) {
     case LoadOutcome::ErrorDomain::HttpStatusCode:
         return {LookupOutcome::HttpError, messages::HttpError(outcome.code)};
-    // Refused, unreachable, unresolved, cut off or reset midway, or not to be trusted.
+    case LoadOutcome::ErrorDomain::Http:
+        return failedHttp(outcome.code);
+    // Refused, unreachable, unresolved, or not to be trusted.
     case LoadOutcome::ErrorDomain::Connection:
     case LoadOutcome::ErrorDomain::Dns:
-    case LoadOutcome::ErrorDomain::Http:
     case LoadOutcome::ErrorDomain::Certificate:
         return {LookupOutcome::Unreachable, messages::Unreachable};
     case LoadOutcome::ErrorDomain::None:
@@ -52,6 +98,13 @@ LookupResult ResultOf(const platform::Completion& completion)
         break;
     }
     return {LookupOutcome::Unreadable, messages::Unreadable};
+}
+
+std::optional<LookupResult> RefusedRequest(const QString& requestAddress)
+{
+    if (QUrl(requestAddress).toEncoded().size() <= platform::MaxAddressLength)
+        return std::nullopt;
+    return LookupResult{LookupOutcome::LinkTooLong, messages::LinkTooLong};
 }
 
 LookupResult TimedOut()

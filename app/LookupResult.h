@@ -3,20 +3,32 @@
 #include "platform/web/LoadOutcome.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace app {
 
 // How a lookup ended, as far as its user is concerned.
-enum class LookupOutcome { Ok, Invalid, Unreachable, HttpError, Timeout, Unreadable };
+enum class LookupOutcome { Ok, Invalid, NoAddresses, LinkTooLong, Unreachable, HttpError, Timeout, Unreadable };
 
 struct LookupResult {
     LookupOutcome outcome;
     // The whole text of the result box.
     QString text;
+    // In their order; there is at least one exactly when the outcome is Ok.
+    QStringList addresses = {};
+    // The file a JSON reply names.
+    std::optional<QString> fileName = std::nullopt;
 };
 
-// Only a load that succeeded is a reply to rewrite; every other end has a line of its own.
+// Only a load that succeeded is a reply to read; every other end has a line of its own. A reply
+// that is a JSON object with a list of download addresses gives them exactly; any other one is
+// rewritten, and its addresses are those of the result text.
 LookupResult ResultOf(const platform::Completion& completion);
+
+// The lookup that ends before its request is sent, because the engine would not send it.
+std::optional<LookupResult> RefusedRequest(const QString& requestAddress);
 
 // No answer within the time limit.
 LookupResult TimedOut();

@@ -20,8 +20,9 @@ std::optional<QString> addressAt(const QPlainTextEdit* resultBox, QPoint at)
     // The nearest place in the text: below the last line it is still on that line.
     const QTextCursor cursor = resultBox->cursorForPosition(at);
     const QRect line = resultBox->cursorRect(cursor);
-    const QString text = cursor.block().text();
-    if (at.y() < line.top() || at.y() > line.bottom() || !IsDownloadAddress(text))
+    const QTextBlock block = cursor.block();
+    const QString text = block.text();
+    if (at.y() < line.top() || at.y() > line.bottom() || !IsLabelledAddress(block.previous().text(), text))
         return std::nullopt;
     return text;
 }

@@ -1,0 +1,51 @@
+#include "app/JsonReply.h"
+
+#include "app/Addresses.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace app {
+
+namespace {
+
+QString addressOf(const QJsonValue& entry)
+{
+    return entry.isObject() ? entry.toObject().value(QLatin1String("Url")).toString() : entry.toString();
+}
+
+QStringList downloadAddressesIn(const QJsonArray& entries)
+{
+    QStringList addresses;
+    for (const QJsonValue& entry : entries) {
+        const QString address = addressOf(entry);
+        if (IsDownloadAddress(address))
+            addresses << address;
+    }
+    return addresses;
+}
+
+} // namespace
+
+std::optional<JsonReply> ReadJsonReply(const QString& text)
+{
+    // UTF-8 holds no lone surrogate: such a text would reach the parser altered.
+    if (!QStringView(text).isValidUtf16())
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject reply = document.object();
+    JsonReply read;
+    const QJsonValue entries = reply.value(QLatin1String("DownloadUrl"));
+    if (entries.isArray())
+        read.downloadUrls = downloadAddressesIn(entries.toArray());
+    const QJsonValue fileName = reply.value(QLatin1String("FileName"));
+    if (fileName.isString())
+        read.fileName = fileName.toString();
+    return read;
+}
+
+} // namespace app

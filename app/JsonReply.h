@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace app {
+
+// What a downloader needs of a reply that is one JSON object.
+struct JsonReply {
+    // The entries of its member "DownloadUrl", when that is an array: the "Url" of each object and
+    // each string, as the JSON holds them unescaped, in order, where they are download addresses.
+    std::optional<QStringList> downloadUrls;
+    // Its member "FileName", when that is a string.
+    std::optional<QString> fileName;
+};
+
+// Nothing when the text is not exactly one JSON object.
+std::optional<JsonReply> ReadJsonReply(const QString& text);
+
+} // namespace app
