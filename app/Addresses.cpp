@@ -31,7 +31,8 @@ bool IsLabelledAddress(QStringView lineBefore, QStringView line)
 
 QStringList DownloadAddresses(const QString& resultText)
 {
-    const QStringList lines = QString(resultText).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n');
+    const QStringList lines =
+        QString(resultText).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n');
     QStringList addresses;
     for (qsizetype i = 1; i < lines.size(); ++i)
         if (IsLabelledAddress(lines[i - 1], lines[i]))

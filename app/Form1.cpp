@@ -239,12 +239,7 @@ void Form1::RequestDownloadAddresses()
     // Stopped at once, the lookup given up ends here, and so does any renderer busy with its reply.
     if (superseding)
         WebBrowser1->Stop();
-    const QString address = app::RequestAddress(m_settings, Text3->text());
-    if (const auto refused = app::RefusedRequest(address)) {
-        Text2->setPlainText(refused->text);
-        return;
-    }
-    WebBrowser1->Navigate(address);
+    WebBrowser1->Navigate(app::RequestAddress(m_settings, Text3->text()));
     startWaiting();
 }
 

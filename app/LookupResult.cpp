@@ -41,7 +41,8 @@ LookupResult read(const QString& bodyText)
     const std::optional<JsonReply> json = ReadJsonReply(bodyText);
     std::optional<QString> fileName = json ? json->fileName : std::nullopt;
     if (json && json->downloadUrls)
-        return withAddresses(LabelledAddresses(*json->downloadUrls), *json->downloadUrls, std::move(fileName));
+        return withAddresses(LabelledAddresses(*json->downloadUrls), *json->downloadUrls,
+                             std::move(fileName));
     QString text = RewriteReply(bodyText);
     QStringList addresses = DownloadAddresses(text);
     return withAddresses(std::move(text), std::move(addresses), std::move(fileName));

@@ -10,7 +10,16 @@
 namespace app {
 
 // How a lookup ended, as far as its user is concerned.
-enum class LookupOutcome { Ok, Invalid, NoAddresses, LinkTooLong, Unreachable, HttpError, Timeout, Unreadable };
+enum class LookupOutcome {
+    Ok,
+    Invalid,
+    NoAddresses,
+    LinkTooLong,
+    Unreachable,
+    HttpError,
+    Timeout,
+    Unreadable
+};
 
 struct LookupResult {
     LookupOutcome outcome;

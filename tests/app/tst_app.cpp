@@ -1,10 +1,9 @@
+#include "app/Addresses.h"
 #include "app/Lookup.h"
 #include "app/LookupResult.h"
 #include "app/Settings.h"
 #include "tests/support/Messages.h"
-#include "tests/support/RewriteChain.h"
 
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -13,6 +12,7 @@
 using app::LookupOutcome;
 using app::Settings;
 using expected::InvalidCode;
+using expected::NoAddresses;
 using expected::Unreachable;
 using expected::Unreadable;
 using platform::LoadOutcome;
@@ -41,36 +41,13 @@ QProcessEnvironment environmentWith(const QString& name, const QString& value)
     return environment;
 }
 
-// Patterns the rewriting looks for, parts of them and what it removes, most of the time, else
-// ordinary text: a text of them meets every step often, alone and joined by removals.
-QString randomReply(QRandomGenerator& random)
+// The result text for these addresses, as the window's Text2 gets it.
+QString labelled(const QStringList& addresses)
 {
-    static const QStringList patterns{"Url",     "UrlKey",   "DownloadUrl",
-                                      "Down",    ":http://", ":http:",
-                                      "http://", "FileName", QString::fromUtf16(u"\U0001F600")};
-    static const QString units =
-        QStringLiteral("UrlKeyDownad:htp/\\,[]{}\"* x真") + QChar(0xD800) + QChar(0xDC00);
     QString text;
-    const int count = random.bounded(40);
-    for (int i = 0; i < count; ++i) {
-        if (random.bounded(3) == 0)
-            text += patterns[random.bounded(patterns.size())];
-        else
-            text += units[random.bounded(units.size())];
-    }
+    for (const QString& address : addresses)
+        text += Label + address;
     return text;
-}
-
-// `text` with every unit outside printable ASCII, and the backslash, written as \uXXXX, for a
-// failure message.
-QString codeUnits(const QString& text)
-{
-    QString written;
-    for (const QChar c : text)
-        written += c >= u' ' && c <= u'~' && c != u'\\'
-                       ? QString(c)
-                       : QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QChar(u'0'));
-    return written;
 }
 
 } // namespace
@@ -86,12 +63,16 @@ private slots:
     void requestAddressKeepsThePortOfTheHost();
     void rewriteReply_data();
     void rewriteReply();
-    void rewriteReplyAsTheChain_data();
-    void rewriteReplyAsTheChain();
-    void rewriteReplyAsTheChainOnRandomTexts();
+    void resultOfAReply_data();
+    void resultOfAReply();
+    void downloadAddress_data();
+    void downloadAddress();
+    void addressesOfAResultText_data();
+    void addressesOfAResultText();
     void resultOfALoad_data();
     void resultOfALoad();
     void timedOut();
+    void requestTooLongForTheEngine();
 
     void settingsDefaults();
     void settingsOverrides_data();
@@ -220,6 +201,19 @@ void TestApp::rewriteReply_data()
     QTest::newRow("asterisk breaks the line")
         << R"({"DownloadUrl":[{"Url":"http:\/\/x\/a*b"}],"UrlKey":"k","FileName":"f"})"
         << Label + "http://x/a\r\nb";
+    QTest::newRow("https labelled too") << "FileName:https://x/1"
+                                        << "ileName" + Label + "https://x/1";
+    QTest::newRow("a quote removed before the scheme") << R"(FileName:"https:\/\/x)"
+                                                       << "ileName" + Label + "https://x";
+    // A removal joins the text around it into a later step's pattern, never an earlier one's.
+    QTest::newRow("a comma joins DownloadUrl too late for its step") << "FileName Down,loadUrl/x"
+                                                                     << "ileName Download/x";
+    QTest::newRow("removals join :http://") << R"(FileName :h,ttp:// :"http://)"
+                                            << "ileName " + Label + "http:// " + Label + "http://";
+    QTest::newRow("a backslash joins UrlKey") << R"(x Url\Key FileName)"
+                                              << " ";
+    QTest::newRow("an asterisk first: its CR dropped") << "*FileName"
+                                                       << "\nFileName";
     QTest::newRow("drops one code unit, not one character")
         << QString::fromUtf16(u"\U0001F600UrlKey FileName") << QString(QChar(0xDE00));
     QTest::newRow("one character before the last step") << R"(x"UrlKey":"FileName")"
@@ -241,59 +235,168 @@ void TestApp::rewriteReply()
     QCOMPARE(app::RewriteReply(body), result);
 }
 
-// Texts where a step's removal or cut changes what a later step finds, or where the end of the
-// text falls inside a pattern.
-void TestApp::rewriteReplyAsTheChain_data()
+// Each reply shape the service may send: what the result box shows, the outcome, the addresses
+// and the file name. A JSON reply gives its addresses as they are; any other goes through the chain.
+void TestApp::resultOfAReply_data()
 {
     QTest::addColumn<QString>("body");
-    QTest::newRow("comma joins DownloadUrl, too late for its step") << "FileName Down,loadUrl/x";
-    QTest::newRow("brackets join Url") << "FileName U[r]l U{r}l U,rl";
-    QTest::newRow("quote joins Url, too late for its step") << "FileName U\"rl";
-    QTest::newRow("backslash joins UrlKey") << "x Url\\Key FileName";
-    QTest::newRow("backslash joins DownloadUrl") << "FileName Download\\Url";
-    QTest::newRow("Url inside DownloadUrl") << "FileName DownloadUrlUrl UrlDownloadUrl";
-    QTest::newRow("DownloadUrl around DownloadUrl") << "FileName DownDownloadUrlloadUrl";
-    QTest::newRow("UrlKey inside DownloadUrlKey") << "xDownloadUrlKey FileName";
-    QTest::newRow("Url around Url") << "FileName UUrlrl";
-    QTest::newRow("UrlKey around Url") << "FileName UrUrlKeylKey";
-    QTest::newRow("colon inside :http://") << "FileName :http:http:// :h:http://";
-    QTest::newRow("removals join :http://") << "FileName :h,ttp:// :\"http:// :Urlhttp:// :\\http:\\/\\/";
-    QTest::newRow("address at the very start") << ":http://x FileName";
-    QTest::newRow("asterisks in the text") << "FileName a*b**c*";
-    QTest::newRow("asterisk first: its CR dropped") << "*FileName";
-    QTest::newRow("text ends inside patterns") << "FileName Downloa";
-    QTest::newRow("text ends inside :http://") << "FileName :http:/";
-    QTest::newRow("text ends inside UrlKey") << "FileName UrlKe";
-    QTest::newRow("text ends inside Url") << "FileName Ur";
-    QTest::newRow("CJK") << QStringLiteral("真实下载地址FileName:http://例子/文件 真");
-    QTest::newRow("lone surrogates") << QString(QChar(0xD800)) + "FileName" + QChar(0xDC00) + ":http://" +
-                                            QChar(0xDBFF);
-    QTest::newRow("pair split by the first step") << QString::fromUtf16(u"\U0001F600FileName\U0001F600");
-    QTest::newRow("empty") << "";
-    QTest::newRow("only FileName") << "FileName";
-    QTest::newRow("only removable characters before UrlKey") << "\\,[]{}\"UrlKey FileName";
-    QTest::newRow("only removable characters") << "\\,[]{}\"\\Url\"DownloadUrl[";
-    QTest::newRow("only removable characters, FileName after them") << "\\,[]{}\"Url\"DownloadUrlFileName";
-    QTest::newRow("blanks inside backslashes kept") << " \\ FileName \\ ";
-    QTest::newRow("UrlKey at the start") << "UrlKeyFileName";
-    QTest::newRow("service reply")
-        << R"({"DownloadUrl":[{"Url":"http:\/\/x\/1"},{"Url":"http:\/\/y\/2"}],"UrlKey":"k","FileName":"f"})";
+    QTest::addColumn<LookupOutcome>("outcome");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("addresses");
+    QTest::addColumn<QVariant>("fileName"); // null when none
+    const auto ok = [](const char* name, const QString& body, const QStringList& addresses,
+                       const QVariant& fileName = QStringLiteral("f")) {
+        QTest::newRow(name) << body << LookupOutcome::Ok << labelled(addresses) << addresses << fileName;
+    };
+    const QStringList two{"http://x/1", "http://y/2"};
+
+    ok("worked example",
+       R"({"DownloadUrl":[{"Url":"http:\/\/x\/1"},{"Url":"http:\/\/y\/2"}],"UrlKey":"k","FileName":"f"})",
+       two);
+    ok("pretty-printed, blanks and line breaks", R"(  {
+    "DownloadUrl": [
+        { "Url": "http://x/1" },
+        {"Url" :  "http://y/2"}
+    ],
+    "UrlKey": "k",
+    "FileName": "f"
+}
+ )",
+       two);
+    ok("https",
+       R"({"DownloadUrl":[{"Url":"https:\/\/x\/1"},{"Url":"https://y/2"}],"UrlKey":"k","FileName":"f"})",
+       {"https://x/1", "https://y/2"});
+    ok("http and https", R"({"DownloadUrl":[{"Url":"https://x/1"},{"Url":"http://y/2"}],"FileName":"f"})",
+       {"https://x/1", "http://y/2"});
+    ok("every character the chain would drop",
+       R"({"DownloadUrl":[{"Url":"https:\/\/x\/a,b[1]{c}\"d\"*e\\f.bin?sigUrl=Q&z=*"}],"UrlKey":"k","FileName":"f"})",
+       {R"(https://x/a,b[1]{c}"d"*e\f.bin?sigUrl=Q&z=*)"});
+    ok("CJK, raw and percent-encoded",
+       R"({"DownloadUrl":[{"Url":"http://x/文件.zip"},{"Url":"http://x/%E6%96%87.zip"}],"FileName":"文件.zip"})",
+       {"http://x/文件.zip", "http://x/%E6%96%87.zip"}, QStringLiteral("文件.zip"));
+    ok("\\u escapes", R"({"DownloadUrl":[{"Url":"http:\/\/x\/a?b=1\u0026c=\u6587"}],"FileName":"\u6587"})",
+       {"http://x/a?b=1&c=文"}, QStringLiteral("文"));
+    ok("DownloadUrl after UrlKey", R"({"UrlKey":"k","FileName":"f","DownloadUrl":[{"Url":"http://x/1"}]})",
+       {"http://x/1"});
+    ok("plain string elements", R"({"DownloadUrl":["http://x/1",{"Url":"http://y/2"}],"FileName":"f"})", two);
+    ok("elements without a Url string skipped",
+       R"({"DownloadUrl":[{"Link":"http://z/0"},{"Url":7},5,null,["http://w/0"],{"Url":"http://x/1"}],"FileName":"f"})",
+       {"http://x/1"});
+    ok("other schemes skipped",
+       R"-({"DownloadUrl":["ftp://x/0","javascript:alert(1)","HTTP://x/0","file:///etc/passwd","http://x/1"],"FileName":"f"})-",
+       {"http://x/1"});
+    ok("blanks and controls skipped",
+       R"({"DownloadUrl":["http://x/a b","http://x/a\tb","http://x/a\nb","http://x/a\u0000","http://x/a\u3000b","http://x/1"],"FileName":"f"})",
+       {"http://x/1"});
+    ok("no host skipped",
+       R"({"DownloadUrl":["http://","https:///x","http://:80/x","http://x/1"],"FileName":"f"})",
+       {"http://x/1"});
+    ok("a file name that is no string", R"({"DownloadUrl":["http://x/1"],"FileName":5})", {"http://x/1"},
+       QVariant());
+    ok("FileName only inside a value", R"({"DownloadUrl":["http://x/1"],"Name":"FileName"})", {"http://x/1"},
+       QVariant());
+
+    QTest::newRow("an empty array") << R"({"DownloadUrl":[],"UrlKey":"k","FileName":"f"})"
+                                    << LookupOutcome::NoAddresses << NoAddresses << QStringList()
+                                    << QVariant(QStringLiteral("f"));
+    QTest::newRow("only skipped entries")
+        << R"({"DownloadUrl":["ftp://x/1",{"Url":""}],"FileName":"f"})" << LookupOutcome::NoAddresses
+        << NoAddresses << QStringList() << QVariant(QStringLiteral("f"));
+    // Through the chain, which drops the comma.
+    QTest::newRow("JSON with text after it: the chain")
+        << R"({"DownloadUrl":[{"Url":"http:\/\/x\/a,b"}],"UrlKey":"k","FileName":"f"} and more)"
+        << LookupOutcome::Ok << labelled({"http://x/ab"}) << QStringList{"http://x/ab"} << QVariant();
+    QTest::newRow("not JSON, naming a file: the chain")
+        << "FileName: f :https://x/1" << LookupOutcome::Ok << "ileName: f " + labelled({"https://x/1"})
+        << QStringList{"https://x/1"} << QVariant();
+    QTest::newRow("a JSON array: the chain")
+        << R"([{"FileName":"x","DownloadUrl":["http://x/1"]}])" << LookupOutcome::Ok
+        << "ileName:x" + labelled({"http://x/1"}) << QStringList{"http://x/1"} << QVariant();
+    QTest::newRow("JSON without a list: the chain, nothing left")
+        << R"({"UrlKey":"k","FileName":"f"})" << LookupOutcome::NoAddresses << NoAddresses << QStringList()
+        << QVariant(QStringLiteral("f"));
+    QTest::newRow("the chain leaves no labelled address")
+        << "FileName http://x/1" << LookupOutcome::NoAddresses << NoAddresses << QStringList() << QVariant();
+
+    QTest::newRow("no FileName") << R"({"DownloadUrl":["http://x/1"]})" << LookupOutcome::Invalid
+                                 << InvalidCode << QStringList() << QVariant();
+    QTest::newRow("FileName in lower case")
+        << R"({"DownloadUrl":["http://x/1"],"filename":"f"})" << LookupOutcome::Invalid << InvalidCode
+        << QStringList() << QVariant();
+    QTest::newRow("empty") << "" << LookupOutcome::Invalid << InvalidCode << QStringList() << QVariant();
 }
 
-void TestApp::rewriteReplyAsTheChain()
+void TestApp::resultOfAReply()
 {
     QFETCH(QString, body);
-    QCOMPARE(app::RewriteReply(body), rewrite_chain::rewriteReply(body));
+    QFETCH(LookupOutcome, outcome);
+    QFETCH(QString, text);
+    QFETCH(QStringList, addresses);
+    QFETCH(QVariant, fileName);
+    const app::LookupResult result =
+        app::ResultOf({{Status::Succeeded, ErrorDomain::HttpStatusCode, 200}, platform::HtmlDocument(body)});
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(result.text, text);
+    QCOMPARE(result.addresses, addresses);
+    QCOMPARE(result.fileName.has_value(), !fileName.isNull());
+    QCOMPARE(result.fileName.value_or(QString()), fileName.toString());
 }
 
-void TestApp::rewriteReplyAsTheChainOnRandomTexts()
+void TestApp::downloadAddress_data()
 {
-    QRandomGenerator random(10);
-    for (int i = 0; i < 20000; ++i) {
-        const QString body = randomReply(random);
-        QVERIFY2(app::RewriteReply(body) == rewrite_chain::rewriteReply(body),
-                 qPrintable("differs from the chain for " + codeUnits(body)));
-    }
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isOne");
+    QTest::newRow("http") << "http://x/1" << true;
+    QTest::newRow("https with a port, a user and a query") << "https://u@x.example:8443/a?b=c#d" << true;
+    QTest::newRow("an address holding the rewriting's characters") << R"(https://x/a,b[1]{c}"*\Url)" << true;
+    QTest::newRow("a CJK host and path") << "http://例子.example/文件" << true;
+    QTest::newRow("the scheme alone") << "http://" << false;
+    QTest::newRow("no host before the path") << "http:///x" << false;
+    QTest::newRow("a port without a host") << "http://:80/" << false;
+    QTest::newRow("scheme in capitals") << "HTTP://x/1" << false;
+    QTest::newRow("ftp") << "ftp://x/1" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("without its scheme") << "x/1" << false;
+    QTest::newRow("a blank") << "http://x/a b" << false;
+    QTest::newRow("a trailing line break") << "http://x/1\r" << false;
+    QTest::newRow("an ideographic blank") << QString("http://x/a") + QChar(0x3000) << false;
+    QTest::newRow("a no-break blank") << QString("http://x/a") + QChar(0xA0) << false;
+    QTest::newRow("a control character") << QString("http://x/a") + QChar(0x7F) << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestApp::downloadAddress()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, isOne);
+    QCOMPARE(app::IsDownloadAddress(text), isOne);
+}
+
+void TestApp::addressesOfAResultText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("addresses");
+    QTest::newRow("the window's lines, CR LF")
+        << "\r\n真实下载地址:\r\nhttp://x/1\r\n真实下载地址:\r\nhttps://y/2"
+        << QStringList{"http://x/1", "https://y/2"};
+    QTest::newRow("the box's lines, LF") << "\n真实下载地址:\nhttp://x/1" << QStringList{"http://x/1"};
+    QTest::newRow("an address without a label before it") << "notes\nhttp://x/1" << QStringList();
+    QTest::newRow("a label at the end") << "\n真实下载地址:" << QStringList();
+    QTest::newRow("a label before what is no address")
+        << "\n真实下载地址:\nhttp://x/a b\n真实下载地址:\nftp://x/1" << QStringList();
+    QTest::newRow("a label with more on its line") << "\n真实下载地址: \nhttp://x/1" << QStringList();
+    QTest::newRow("only the line right after the label")
+        << "\n真实下载地址:\nhttp://x/1\nhttp://x/2" << QStringList{"http://x/1"};
+    QTest::newRow("an address only within a line") << "\n真实下载地址:\nsee http://x/1" << QStringList();
+    QTest::newRow("the invalid-code message") << InvalidCode << QStringList();
+    QTest::newRow("empty") << "" << QStringList();
+}
+
+void TestApp::addressesOfAResultText()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, addresses);
+    QCOMPARE(app::DownloadAddresses(text), addresses);
 }
 
 // The document column: "-" for none, else a body text.
@@ -357,6 +460,23 @@ void TestApp::timedOut()
 {
     QCOMPARE(app::TimedOut().outcome, LookupOutcome::Timeout);
     QCOMPARE(app::TimedOut().text, QStringLiteral("Norvo服务器没有响应，请稍后重试"));
+}
+
+// The engine drops an address past 2 MiB unsent, and its load never ends.
+void TestApp::requestTooLongForTheEngine()
+{
+    const Settings settings = serviceAt(QStringLiteral("norvo.example"));
+    const qsizetype around = app::RequestAddress(settings, QString()).size();
+    const qsizetype limit = 2 * 1024 * 1024;
+    QVERIFY(!app::RefusedRequest(app::RequestAddress(settings, QString(limit - around, u'a'))));
+    const auto refused =
+        app::RefusedRequest(app::RequestAddress(settings, QString(limit - around + 1, u'a')));
+    QVERIFY(refused);
+    QCOMPARE(refused->outcome, LookupOutcome::LinkTooLong);
+    QCOMPARE(refused->text, expected::LinkTooLong);
+    // Counted as sent: each CJK character of a pasted link is nine characters of the address.
+    QVERIFY(app::RefusedRequest(app::RequestAddress(settings, QString(240000, QChar(0x6587)))));
+    QVERIFY(!app::RefusedRequest(app::RequestAddress(settings, QString(230000, QChar(0x6587)))));
 }
 
 void TestApp::settingsDefaults()

@@ -1,10 +1,10 @@
-#include "app/Addresses.h"
 #include "app/CommandLine.h"
 #include "app/CommandLineLookup.h"
 #include "app/Form1.h"
 #include "app/Settings.h"
 #include "controls/xpbutton/XPButton.h"
 #include "platform/web/PrepareWebEngine.h"
+#include "tests/support/DemoLines.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/Messages.h"
@@ -44,12 +44,38 @@ constexpr int ShortTimeLimit = 1500;
 const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 const QString Usage = QStringLiteral("Try 'norvohelper-mini --help' for more information.");
 
+// Pretty-printed, https, and an address holding what the rewriting would have dropped.
+const QByteArray PrettyReply = R"({
+    "DownloadUrl": [
+        { "Url": "https://x.example/a,b[1]{c}.bin?sigUrl=Q&z=*" },
+        { "Url": "https://y.example/2" }
+    ],
+    "FileName": "a.bin"
+})";
+
+// What a JSON line says of the files of the faulty service's pick codes that have addresses.
+struct Expected {
+    QStringList addresses;
+    QJsonValue fileName;
+};
+
+Expected expectedFor(const QString& pickCode)
+{
+    if (pickCode == u"good")
+        return {DemoService::files().front().downloadUrls, DemoService::files().front().fileName};
+    if (pickCode == u"pretty")
+        return {{"https://x.example/a,b[1]{c}.bin?sigUrl=Q&z=*", "https://y.example/2"}, "a.bin"};
+    if (pickCode == u"empty")
+        return {{}, "f"};
+    return {{}, QJsonValue::Null};
+}
+
 app::Settings settingsFor(quint16 port)
 {
     return loopback::settingsFor(port, Checksum);
 }
 
-const DemoFile& demo(int index)
+const DemoFile& demoFile(int index)
 {
     return DemoService::files().at(index);
 }
@@ -59,7 +85,7 @@ QString addressLines(std::initializer_list<int> files)
 {
     QString lines;
     for (const int index : files)
-        for (const QString& url : demo(index).downloadUrls)
+        for (const QString& url : demoFile(index).downloadUrls)
             lines += url + u'\n';
     return lines;
 }
@@ -115,8 +141,6 @@ private slots:
     void usageError_data();
     void usageError();
     void helpAndVersion();
-    void downloadAddresses_data();
-    void downloadAddresses();
 
     void oneLink();
     void aBadLinkInTheMiddle();
@@ -149,10 +173,13 @@ void TestCommandLine::initTestCase()
         return loopback::requestTarget(m_faulty, pickCode);
     };
     const QByteArray json = "text/plain; charset=utf-8";
-    const QByteArray reply = pickCodeReply(demo(0));
+    const QByteArray reply = pickCodeReply(demoFile(0));
     m_faultyService.setReply(target("good"), {200, json, reply});
+    m_faultyService.setReply(target("pretty"), {200, json, PrettyReply});
+    m_faultyService.setReply(target("empty"), {200, json, R"({"DownloadUrl": [], "FileName": "f"})"});
     m_faultyService.setReply(target("unknown"), {200, json, failureReply(QStringLiteral("not found"))});
     m_faultyService.setReply(target("plain500"), {500, "text/plain", "internal error"});
+    m_faultyService.setReply(target("nothttp"), {LocalServer::NotHttp, {}, "SSH-2.0-FileName\r\n"});
     m_faultyService.setReply(target("cut"), {200, json, reply, {}, LocalServer::Ending::Cut});
     m_faultyService.setReply(target("slow"),
                              {200, json, reply, {}, LocalServer::Ending::Complete, 3 * ShortTimeLimit});
@@ -260,30 +287,9 @@ void TestCommandLine::helpAndVersion()
         QVERIFY2(help.filter(QLatin1String(option)).size() == 1, option);
 }
 
-void TestCommandLine::downloadAddresses_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("addresses");
-    QTest::newRow("the window's lines, CR LF")
-        << "\r\n真实下载地址:\r\nhttp://x/1\r\n真实下载地址:\r\nhttp://y/2"
-        << QStringList{"http://x/1", "http://y/2"};
-    QTest::newRow("the box's lines, LF") << "\n真实下载地址:\nhttp://x/1" << QStringList{"http://x/1"};
-    QTest::newRow("the invalid-code message") << InvalidCode << QStringList();
-    QTest::newRow("empty") << "" << QStringList();
-    QTest::newRow("an address only within a line") << "see http://x/1" << QStringList();
-    QTest::newRow("https is not how the rewriting starts a line") << "\nhttps://x/1" << QStringList();
-}
-
-void TestCommandLine::downloadAddresses()
-{
-    QFETCH(QString, text);
-    QFETCH(QStringList, addresses);
-    QCOMPARE(app::DownloadAddresses(text), addresses);
-}
-
 void TestCommandLine::oneLink()
 {
-    const Run result = run(lookup({shareLink(m_port, demo(0).pickCode)}), settingsFor(m_port));
+    const Run result = run(lookup({shareLink(m_port, demoFile(0).pickCode)}), settingsFor(m_port));
     QCOMPARE(result.err, QString());
     QCOMPARE(result.out, addressLines({0}));
     QCOMPARE(result.status, 0);
@@ -293,7 +299,7 @@ void TestCommandLine::aBadLinkInTheMiddle()
 {
     const QString bad = shareLink(m_port, QStringLiteral("nosuchcode"));
     const Run result =
-        run(lookup({shareLink(m_port, demo(0).pickCode), bad, shareLink(m_port, demo(1).pickCode)}),
+        run(lookup({shareLink(m_port, demoFile(0).pickCode), bad, shareLink(m_port, demoFile(1).pickCode)}),
             settingsFor(m_port));
     QCOMPARE(result.out, addressLines({0, 1}));
     QCOMPARE(result.err, bad + QStringLiteral(": ") + InvalidCode + u'\n');
@@ -303,7 +309,7 @@ void TestCommandLine::aBadLinkInTheMiddle()
 void TestCommandLine::stoppedService()
 {
     const quint16 port = closedPort();
-    const QStringList links{shareLink(port, demo(0).pickCode), shareLink(port, demo(1).pickCode)};
+    const QStringList links{shareLink(port, demoFile(0).pickCode), shareLink(port, demoFile(1).pickCode)};
     const Run result = run(lookup(links), settingsFor(port));
     QCOMPARE(result.out, QString());
     QCOMPARE(result.err, links[0] + QStringLiteral(": ") + Unreachable + u'\n' + links[1] +
@@ -321,8 +327,15 @@ void TestCommandLine::outcomesAsJsonLines_data()
     QTest::newRow("an HTTP error outweighs an invalid code")
         << QStringList{"unknown", "plain500", "good"} << QStringList{"invalid", "http-error", "ok"} << 3;
     QTest::newRow("a reply cut short") << QStringList{"cut", "good"} << QStringList{"unreachable", "ok"} << 3;
+    QTest::newRow("an answer that is not HTTP")
+        << QStringList{"nothttp", "good"} << QStringList{"unreadable", "ok"} << 3;
     QTest::newRow("past the time limit, then the next")
         << QStringList{"slow", "good"} << QStringList{"timeout", "ok"} << 3;
+    QTest::newRow("pretty-printed https") << QStringList{"pretty"} << QStringList{"ok"} << 0;
+    QTest::newRow("a valid reply without addresses")
+        << QStringList{"good", "empty"} << QStringList{"ok", "no-addresses"} << 3;
+    QTest::newRow("a link too long to send, then the next")
+        << QStringList{QString(2 * 1024 * 1024, u'a'), "good"} << QStringList{"link-too-long", "ok"} << 1;
 }
 
 // Each line is one JSON object with the link, its pick code, the outcome, the addresses and the
@@ -346,15 +359,17 @@ void TestCommandLine::outcomesAsJsonLines()
         const QJsonDocument document = QJsonDocument::fromJson(lines[i].toUtf8(), &error);
         QCOMPARE(error.error, QJsonParseError::NoError);
         const QJsonObject object = document.object();
-        QCOMPARE(object.keys(), (QStringList{"addresses", "link", "message", "outcome", "pickCode"}));
+        QCOMPARE(object.keys(),
+                 (QStringList{"addresses", "fileName", "link", "message", "outcome", "pickCode"}));
         QCOMPARE(object["link"].toString(), links[i]);
         QCOMPARE(object["pickCode"].toString(), pickCodes[i]);
         QCOMPARE(object["outcome"].toString(), outcomes[i]);
-        const bool ok = outcomes[i] == u"ok";
-        QCOMPARE(object["addresses"].toArray().toVariantList(),
-                 QVariant(ok ? demo(0).downloadUrls : QStringList()).toList());
+        const Expected expected = expectedFor(pickCodes[i]);
+        QCOMPARE(object["addresses"].toArray(), QJsonArray::fromStringList(expected.addresses));
+        QCOMPARE(object["fileName"], expected.fileName);
         const QString message = object["message"].toString();
-        QVERIFY2(ok ? message.contains(demo(0).downloadUrls.first())
+        const bool ok = outcomes[i] == u"ok";
+        QVERIFY2(ok ? message == demo::expectedLines(expected.addresses)
                     : result.err.contains(links[i] + ": " + message),
                  qPrintable(message));
     }
@@ -363,7 +378,7 @@ void TestCommandLine::outcomesAsJsonLines()
 // The window's Text2 and --labels for the same link.
 void TestCommandLine::labelsAreTheWindowsText()
 {
-    const QString link = shareLink(m_port, demo(0).pickCode);
+    const QString link = shareLink(m_port, demoFile(0).pickCode);
     Form1 window(settingsFor(m_port));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -382,13 +397,14 @@ void TestCommandLine::batchFileWithBlanksAndComments()
     QTemporaryFile batch;
     QVERIFY(batch.open());
     batch.write(QStringLiteral("# the demo files\n\n   \n%1\r\n  # %2\n\t%3  \n")
-                    .arg(shareLink(m_port, demo(1).pickCode), shareLink(m_port, QStringLiteral("skipped")),
-                         shareLink(m_port, demo(0).pickCode))
+                    .arg(shareLink(m_port, demoFile(1).pickCode),
+                         shareLink(m_port, QStringLiteral("skipped")),
+                         shareLink(m_port, demoFile(0).pickCode))
                     .toUtf8());
     batch.close();
     // The links of --get come first.
     const Run result =
-        run(lookup({shareLink(m_port, demo(0).pickCode)}, Format::Addresses, {batch.fileName()}),
+        run(lookup({shareLink(m_port, demoFile(0).pickCode)}, Format::Addresses, {batch.fileName()}),
             settingsFor(m_port));
     QCOMPARE(result.err, QString());
     QCOMPARE(result.out, addressLines({0, 1, 0}));
@@ -398,7 +414,8 @@ void TestCommandLine::batchFileWithBlanksAndComments()
 void TestCommandLine::standardInput()
 {
     const QByteArray input =
-        (shareLink(m_port, demo(1).pickCode) + "\n#\n" + shareLink(m_port, demo(0).pickCode)).toUtf8();
+        (shareLink(m_port, demoFile(1).pickCode) + "\n#\n" + shareLink(m_port, demoFile(0).pickCode))
+            .toUtf8();
     const Run result = run(lookup({}, Format::Addresses, {"-"}), settingsFor(m_port), input);
     QCOMPARE(result.err, QString());
     QCOMPARE(result.out, addressLines({1, 0}));
@@ -409,8 +426,8 @@ void TestCommandLine::unreadableBatchFile()
 {
     const QString missing = QDir::temp().filePath(QStringLiteral("norvo-no-such-batch-file"));
     QVERIFY(!QFile::exists(missing));
-    const Run result =
-        run(lookup({shareLink(m_port, demo(0).pickCode)}, Format::Addresses, {missing}), settingsFor(m_port));
+    const Run result = run(lookup({shareLink(m_port, demoFile(0).pickCode)}, Format::Addresses, {missing}),
+                           settingsFor(m_port));
     QCOMPARE(result.status, 2);
     QCOMPARE(result.out, QString());
     QVERIFY2(result.err.startsWith(

@@ -113,8 +113,10 @@ void TestResultMenu::entries_data()
     QTest::newRow("the invalid-code message")
         << expected::InvalidCode << Pointer::OnLine << 0 << false << QString();
     QTest::newRow("empty") << QString() << Pointer::OnLine << 0 << false << QString();
-    QTest::newRow("an address typed in") << QStringLiteral("notes\nhttp://x.example/f") << Pointer::OnLine
-                                         << 1 << true << "http://x.example/f";
+    QTest::newRow("an address typed in, without a label")
+        << QStringLiteral("notes\nhttp://x.example/f") << Pointer::OnLine << 1 << false << QString();
+    QTest::newRow("https after a label") << QStringLiteral("\n%1\nhttps://x.example/a,b").arg(Label)
+                                         << Pointer::OnLine << 2 << true << "https://x.example/a,b";
 }
 
 void TestResultMenu::entries()

@@ -63,6 +63,11 @@ void LocalServer::serve(QTcpSocket* socket, const QByteArray& target)
 
 void LocalServer::send(QTcpSocket* socket, const Reply& reply)
 {
+    if (reply.status == NotHttp) {
+        socket->write(reply.body);
+        socket->disconnectFromHost();
+        return;
+    }
     QByteArray message =
         "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonFor(reply.status) + "\r\n";
     message += "Content-Type: " + reply.contentType + "\r\n" + reply.extraHeaders;

@@ -20,6 +20,9 @@ public:
         Cut,      // a longer body announced, this one sent, then the connection is reset
     };
 
+    // A reply of this status is its body alone, with no HTTP head: a server that speaks another protocol.
+    static constexpr int NotHttp = 0;
+
     struct Reply {
         int status = 200;
         QByteArray contentType = "text/html; charset=utf-8";
