@@ -30,7 +30,7 @@ struct Options {
     const QCommandLineOption json{
         QStringLiteral("json"),
         QStringLiteral("Print one JSON object per link per line: link, pickCode, outcome, addresses, "
-                       "message.")};
+                       "fileName, message.")};
     const QCommandLineOption labels{QStringLiteral("labels"),
                                     QStringLiteral("Print the text the window would show instead of the "
                                                    "addresses alone.")};

@@ -338,6 +338,8 @@ void TestApp::resultOfAReply()
     QCOMPARE(result.outcome, outcome);
     QCOMPARE(result.text, text);
     QCOMPARE(result.addresses, addresses);
+    // The result box's menu finds the same ones in the text.
+    QCOMPARE(app::DownloadAddresses(result.text), addresses);
     QCOMPARE(result.fileName.has_value(), !fileName.isNull());
     QCOMPARE(result.fileName.value_or(QString()), fileName.toString());
 }

@@ -317,6 +317,8 @@ void TestForm1::initTestCase()
     m_faultyService.setReply(target("other"), {200, json, pickCodeReply(DemoService::files().back())});
     m_faultyService.setReply(target("cut"), {200, json, reply, {}, LocalServer::Ending::Cut});
     m_faultyService.setReply(target("plain500"), {500, "text/plain", "internal error"});
+    m_faultyService.setReply(target("binary"),
+                             {200, "application/octet-stream", QByteArrayLiteral("FileName\0\x01\xff")});
     m_faultyService.setReply(target("nothttp"), {LocalServer::NotHttp, {}, "SSH-2.0-FileName\r\n"});
     m_faultyService.setReply(target("noaddresses"), {200, json, R"({"DownloadUrl": [], "FileName": "f"})"});
     m_faultyService.setReply(target("replylike500"), {500, json, reply});
@@ -824,6 +826,7 @@ void TestForm1::faults_data()
         << "replylike500" << Fault::None << QStringLiteral("Norvo服务器返回错误（HTTP 500），请稍后重试");
     QTest::newRow("404") << "nosuchcode" << Fault::None
                          << QStringLiteral("Norvo服务器返回错误（HTTP 404），请稍后重试");
+    QTest::newRow("binary, not a document") << "binary" << Fault::None << Unreadable;
     QTest::newRow("not HTTP at all") << "nothttp" << Fault::None << Unreadable;
     QTest::newRow("a valid reply without addresses") << "noaddresses" << Fault::None << NoAddresses;
     QTest::newRow("slow past the time limit") << "slow" << Fault::None << NoAnswer;

@@ -19,12 +19,18 @@ QString expectedLines(const DemoFile& file)
     return expectedLines(file.downloadUrls);
 }
 
-QString expectedLinesFor(const QString& pickCode)
+const DemoFile* fileFor(const QString& pickCode)
 {
     const auto& files = DemoService::files();
     const auto file = std::find_if(files.cbegin(), files.cend(),
                                    [&](const DemoFile& known) { return known.pickCode == pickCode; });
-    return file == files.cend() ? expected::InvalidCode : expectedLines(*file);
+    return file == files.cend() ? nullptr : &*file;
+}
+
+QString expectedLinesFor(const QString& pickCode)
+{
+    const DemoFile* file = fileFor(pickCode);
+    return file ? expectedLines(*file) : expected::InvalidCode;
 }
 
 } // namespace demo

@@ -11,6 +11,8 @@ namespace demo {
 // An empty line, then a label line before each address; the result box gives LF line breaks.
 QString expectedLines(const QStringList& urls, const QString& lineBreak = QStringLiteral("\n"));
 QString expectedLines(const DemoFile& file);
+// The demo file with that pick code, or nullptr for a code the service does not know.
+const DemoFile* fileFor(const QString& pickCode);
 // The lines of the demo file with that pick code, or the message for a code the service does not know.
 QString expectedLinesFor(const QString& pickCode);
 

@@ -81,6 +81,13 @@ const std::vector<DemoFile>& DemoService::files()
          QStringLiteral("readme.txt"),
          QStringLiteral("0b77d2"),
          {QStringLiteral("http://dl3.norvo.example/d/nvdemo2/readme.txt?key=0b77d2")}},
+        // A comma and "Url" in an address: the rewriting would cut them out, only JSON keeps them.
+        {QStringLiteral("nvdemo3"),
+         QStringLiteral("报告.pdf"),
+         QStringLiteral("7f3a9c"),
+         {QStringLiteral("https://dl4.norvo.example/d/nvdemo3/report.pdf?parts=1,2&sigUrl=7f3a9c"),
+          QStringLiteral("https://dl5.norvo.example/d/nvdemo3/report.pdf?key=7f3a9c")},
+         DemoFile::Form::Indented},
     };
     return files;
 }

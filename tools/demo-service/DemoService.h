@@ -10,10 +10,14 @@
 
 // A file the demo service knows, by its pick code.
 struct DemoFile {
+    // How its reply is laid out: compact with every "/" escaped, as the service writes it, or indented.
+    enum class Form { Compact, Indented };
+
     QString pickCode;
     QString fileName;
     QString urlKey;
     QStringList downloadUrls;
+    Form form = Form::Compact;
 };
 
 // A local stand-in of the file-sharing service: it answers the pick-code request for the demo

@@ -1,5 +1,9 @@
 #include "tools/demo-service/ServiceReply.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <algorithm>
 
 namespace {
@@ -23,9 +27,7 @@ QString member(const char* name, const QString& value)
     return jsonString(QLatin1String(name)) + QLatin1Char(':') + value;
 }
 
-} // namespace
-
-QByteArray pickCodeReply(const DemoFile& file)
+QByteArray compactReply(const DemoFile& file)
 {
     QStringList urls;
     for (const QString& url : file.downloadUrls)
@@ -36,6 +38,24 @@ QByteArray pickCodeReply(const DemoFile& file)
         member("FileName", jsonString(file.fileName)),
     };
     return (QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}')).toUtf8();
+}
+
+QByteArray indentedReply(const DemoFile& file)
+{
+    QJsonArray urls;
+    for (const QString& url : file.downloadUrls)
+        urls.append(QJsonObject{{QStringLiteral("Url"), url}});
+    const QJsonObject reply{{QStringLiteral("DownloadUrl"), urls},
+                            {QStringLiteral("UrlKey"), file.urlKey},
+                            {QStringLiteral("FileName"), file.fileName}};
+    return QJsonDocument(reply).toJson(QJsonDocument::Indented);
+}
+
+} // namespace
+
+QByteArray pickCodeReply(const DemoFile& file)
+{
+    return file.form == DemoFile::Form::Indented ? indentedReply(file) : compactReply(file);
 }
 
 QByteArray failureReply(const QString& message)

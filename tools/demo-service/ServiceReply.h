@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 // Reply bodies in the service's form: compact JSON with every "/" escaped as "\/".
+// A file of the indented form gets Qt's indented JSON instead, with "/" as it is.
 QByteArray pickCodeReply(const DemoFile& file);
 QByteArray failureReply(const QString& message);
 // A reply of at least `bytes` bytes (and less than one address more) naming one file of this
