@@ -1,9 +1,9 @@
 #include "platform/surface/Surface.h"
 
 #include "platform/gdi/Lines.h"
+#include "platform/gdi/PixelRows.h"
 #include "platform/gdi/Pixels.h"
 #include "platform/gdi/Rounding.h"
-#include "platform/gdi/PixelRows.h"
 
 namespace platform {
 

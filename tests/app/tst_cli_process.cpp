@@ -97,7 +97,7 @@ void TestCliProcess::run_data()
         << QStringList{"--help"} << bad << 0 << "Usage: norvohelper-mini [options] [LINK...]\n"
         << "";
     QStringList addresses = DemoService::files().front().downloadUrls;
-    addresses << DemoService::files().back().downloadUrls;
+    addresses << DemoService::files().at(1).downloadUrls;
     QTest::newRow("--get") << QStringList{"--get", link("nvdemo1"), link("nvdemo2")} << Checksum << 0
                            << addresses.join(u'\n') + u'\n' << "";
     QTest::newRow("--get, an invalid code")

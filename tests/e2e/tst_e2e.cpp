@@ -1,14 +1,17 @@
 // The real norvohelper-mini on an Xvfb display of its own, against the demo service on 127.0.0.1,
 // driven with real X input (xdotool), read through the X clipboard (xclip) and screenshots
-// (ImageMagick's import).
+// (ImageMagick's import); and its command line, run while the window is open.
 #include "tests/support/ChildProcess.h"
 #include "tests/support/DemoLines.h"
+#include "tests/support/Loopback.h"
 #include "tests/support/Messages.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -83,6 +86,31 @@ struct Output {
     QString error;
 };
 
+// Ok when it ends with exit status 0; the error then says why not.
+Output runIn(const QProcessEnvironment& environment, const QString& program, const QStringList& arguments,
+             const QByteArray& input, int timeout)
+{
+    ChildProcess child(program, arguments, environment);
+    QProcess& process = child.process();
+    Output output;
+    if (!process.waitForStarted(timeout)) {
+        output.error = program + QStringLiteral(" did not start: ") + process.errorString();
+        return output;
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(timeout)) {
+        output.error = program + QStringLiteral(" did not finish: ") + arguments.join(QLatin1Char(' '));
+        return output;
+    }
+    output.out = process.readAllStandardOutput();
+    output.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (!output.ok)
+        output.error =
+            program + QStringLiteral(" failed: ") + QString::fromUtf8(process.readAllStandardError());
+    return output;
+}
+
 // AtSpi: the Press action of the button as a screen reader finds it, by its role and name.
 enum class Press { Click, EnterOnFocus, AtSpi };
 
@@ -98,6 +126,7 @@ private slots:
     void title();
     void normalLook();
     void hotLook();
+    void commandLine();
     void lookup_data();
     void lookup();
     void saysNothingOnTheWay();
@@ -120,6 +149,8 @@ private:
     QTemporaryDir m_scratch;
     QString m_programLog;
     QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
+    // The tools' environment, with the program's settings pointing at the demo service.
+    QProcessEnvironment m_programEnvironment;
     quint16 m_port = 0;
     QString m_display;
     QString m_window;
@@ -135,25 +166,7 @@ private:
 Output tst_e2e::run(const QString& program, const QStringList& arguments, const QByteArray& input,
                     int timeout) const
 {
-    ChildProcess child(program, arguments, m_environment);
-    QProcess& process = child.process();
-    Output output;
-    if (!process.waitForStarted(timeout)) {
-        output.error = program + QStringLiteral(" did not start: ") + process.errorString();
-        return output;
-    }
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(timeout)) {
-        output.error = program + QStringLiteral(" did not finish: ") + arguments.join(QLatin1Char(' '));
-        return output;
-    }
-    output.out = process.readAllStandardOutput();
-    output.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (!output.ok)
-        output.error =
-            program + QStringLiteral(" failed: ") + QString::fromUtf8(process.readAllStandardError());
-    return output;
+    return runIn(m_environment, program, arguments, input, timeout);
 }
 
 bool tst_e2e::moveTo(QPoint point) const
@@ -300,13 +313,13 @@ void tst_e2e::initTestCase()
     QVERIFY2(bus.startsWith(QStringLiteral("unix:")), qPrintable(QStringLiteral("no session bus: ") + bus));
     m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
 
-    const QString host = QStringLiteral("127.0.0.1:%1").arg(m_port);
-    QProcessEnvironment programEnvironment = m_environment;
-    programEnvironment.insert(QStringLiteral("NORVO_AUTHOR_HOST"), host);
-    programEnvironment.insert(QStringLiteral("NORVO_SERVICE_HOST"), host);
-    programEnvironment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    const QString host = loopback::host(m_port);
+    m_programEnvironment = m_environment;
+    m_programEnvironment.insert(QStringLiteral("NORVO_AUTHOR_HOST"), host);
+    m_programEnvironment.insert(QStringLiteral("NORVO_SERVICE_HOST"), host);
+    m_programEnvironment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     m_program = std::make_unique<ChildProcess>(QStringLiteral(NORVO_PROGRAM), QStringList(),
-                                               programEnvironment, [&](QProcess& process) {
+                                               m_programEnvironment, [&](QProcess& process) {
                                                    process.setProcessChannelMode(QProcess::MergedChannels);
                                                    process.setStandardOutputFile(programLog);
                                                });
@@ -421,6 +434,33 @@ void tst_e2e::hotLook()
     QCOMPARE(name(buttonPixel(shot, {64, 0})), name(Border));
 }
 
+// Run from a terminal while the window is open, against the same service: the addresses alone, one
+// a line, then the same lookup as one JSON line.
+void tst_e2e::commandLine()
+{
+    const DemoFile* file = demo::fileFor(QStringLiteral("nvdemo3"));
+    QVERIFY(file);
+    const QString link = loopback::shareLink(m_port, file->pickCode);
+    const auto lookUp = [&](const QStringList& options) {
+        return runIn(m_programEnvironment, QStringLiteral(NORVO_PROGRAM), options + QStringList{link}, {},
+                     StartTimeout);
+    };
+
+    const Output addresses = lookUp({QStringLiteral("--get")});
+    QVERIFY2(addresses.ok, qPrintable(addresses.error));
+    QCOMPARE(QString::fromUtf8(addresses.out), file->downloadUrls.join(u'\n') + u'\n');
+
+    const Output json = lookUp({QStringLiteral("--json"), QStringLiteral("--get")});
+    QVERIFY2(json.ok, qPrintable(json.error));
+    QVERIFY2(json.out.count('\n') == 1 && json.out.endsWith('\n'), json.out.constData());
+    QJsonParseError error{};
+    const QJsonObject line = QJsonDocument::fromJson(json.out, &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QCOMPARE(line.value(QLatin1String("outcome")).toString(), QStringLiteral("ok"));
+    QCOMPARE(line.value(QLatin1String("addresses")).toVariant().toStringList(), file->downloadUrls);
+    QCOMPARE(line.value(QLatin1String("fileName")).toString(), file->fileName);
+}
+
 void tst_e2e::lookup_data()
 {
     QTest::addColumn<Press>("press");
@@ -432,6 +472,7 @@ void tst_e2e::lookup_data()
     QTest::newRow("click, two addresses") << Press::Click << QStringLiteral("nvdemo1") << true;
     QTest::newRow("Enter on the focused button") << Press::EnterOnFocus << QStringLiteral("nvdemo2") << true;
     QTest::newRow("AT-SPI press, two addresses") << Press::AtSpi << QStringLiteral("nvdemo1") << true;
+    QTest::newRow("click, an indented reply") << Press::Click << QStringLiteral("nvdemo3") << true;
     QTest::newRow("click, unknown code") << Press::Click << QStringLiteral("nosuchcode") << true;
     QTest::newRow("click, service stopped") << Press::Click << QStringLiteral("nvdemo1") << false;
 }
@@ -442,7 +483,7 @@ void tst_e2e::lookup()
     QFETCH(Press, press);
     QFETCH(QString, pickCode);
     QFETCH(bool, serviceRuns);
-    const QString link = QStringLiteral("http://127.0.0.1:%1/file/%2").arg(m_port).arg(pickCode);
+    const QString link = loopback::shareLink(m_port, pickCode);
     const QString expected = serviceRuns ? demo::expectedLinesFor(pickCode) : Unreachable;
     if (!serviceRuns)
         m_service.reset();

@@ -1,8 +1,12 @@
 #include "app/Lookup.h"
+#include "app/LookupResult.h"
 #include "tests/support/DemoLines.h"
 #include "tools/demo-service/DemoService.h"
 #include "tools/demo-service/ServiceReply.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -51,7 +55,25 @@ bool isPlainOrJson(const QString& contentType)
            contentType.startsWith(QLatin1String("application/json"));
 }
 
+// What the program reads of a reply.
+app::LookupResult resultOf(const QByteArray& body)
+{
+    return app::ResultOf(
+        {{platform::LoadOutcome::Status::Succeeded}, platform::HtmlDocument(QString::fromUtf8(body))});
+}
+
+// The "Url" of each entry of "DownloadUrl", as a parser of its own reads them.
+QStringList jsonUrls(const QJsonObject& reply)
+{
+    QStringList urls;
+    for (const QJsonValue& entry : reply.value(QLatin1String("DownloadUrl")).toArray())
+        urls << entry.toObject().value(QLatin1String("Url")).toString();
+    return urls;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(DemoFile::Form)
 
 class TestDemoService : public QObject {
     Q_OBJECT
@@ -61,6 +83,8 @@ private slots:
     void listensOnLoopbackOnly();
     void demoLinksGiveTheirAddresses_data();
     void demoLinksGiveTheirAddresses();
+    void repliesAreInTheirFilesForm_data();
+    void repliesAreInTheirFilesForm();
     void sizedRepliesNameTheirFile_data();
     void sizedRepliesNameTheirFile();
     void demoAddressesAreReserved();
@@ -72,9 +96,19 @@ private slots:
     void programPrintsItsPortAndStopsOnSigterm();
 
 private:
+    // The reply to the request for the share link of this code, made as the program makes it.
+    Reply demoReply(const QString& pickCode) const;
+
     DemoService m_service{Checksum};
     quint16 m_port = 0;
 };
+
+Reply TestDemoService::demoReply(const QString& pickCode) const
+{
+    const app::Settings settings = serviceOn(m_port);
+    const QString link = settings.ShareLinkPrefix() + pickCode;
+    return get(app::RequestAddress(settings, app::PickCodeFromLink(link, settings.ShareLinkPrefix())));
+}
 
 void TestDemoService::initTestCase()
 {
@@ -94,28 +128,67 @@ void TestDemoService::demoLinksGiveTheirAddresses_data()
 {
     QTest::addColumn<QString>("pickCode");
     QTest::addColumn<QStringList>("urls");
+    QTest::addColumn<QString>("fileName");
     for (const DemoFile& file : DemoService::files())
-        QTest::newRow(qPrintable(file.pickCode)) << file.pickCode << file.downloadUrls;
+        QTest::newRow(qPrintable(file.pickCode)) << file.pickCode << file.downloadUrls << file.fileName;
 }
 
+// Whatever its form, a reply is JSON that names the file and its addresses exactly.
 void TestDemoService::demoLinksGiveTheirAddresses()
 {
     QFETCH(QString, pickCode);
     QFETCH(QStringList, urls);
-    const app::Settings settings = serviceOn(m_port);
-    const QString link = settings.ShareLinkPrefix() + pickCode;
-
-    const Reply reply =
-        get(app::RequestAddress(settings, app::PickCodeFromLink(link, settings.ShareLinkPrefix())));
+    QFETCH(QString, fileName);
+    const Reply reply = demoReply(pickCode);
     QVERIFY(reply.finished);
     QCOMPARE(reply.status, 200);
     QVERIFY2(isPlainOrJson(reply.contentType), qPrintable(reply.contentType));
-    const QByteArray replyStart = R"({"DownloadUrl":[{"Url":"http:\/\/)";
-    QVERIFY2(reply.body.startsWith(replyStart), reply.body.constData());
-    QVERIFY(reply.body.contains(",\"UrlKey\":\""));
-    QVERIFY(reply.body.contains(",\"FileName\":\""));
-    QCOMPARE(app::RewriteReply(QString::fromUtf8(reply.body)),
-             demo::expectedLines(urls, QStringLiteral("\r\n")));
+
+    QJsonParseError error{};
+    const QJsonDocument json = QJsonDocument::fromJson(reply.body, &error);
+    QVERIFY2(error.error == QJsonParseError::NoError && json.isObject(), qPrintable(error.errorString()));
+    QCOMPARE(jsonUrls(json.object()), urls);
+    QCOMPARE(json.object().value(QLatin1String("FileName")).toString(), fileName);
+
+    const app::LookupResult result = resultOf(reply.body);
+    QCOMPARE(result.outcome, app::LookupOutcome::Ok);
+    QCOMPARE(result.text, demo::expectedLines(urls, QStringLiteral("\r\n")));
+    QCOMPARE(result.addresses, urls);
+    QCOMPARE(result.fileName, std::optional<QString>(fileName));
+}
+
+void TestDemoService::repliesAreInTheirFilesForm_data()
+{
+    QTest::addColumn<QString>("pickCode");
+    QTest::addColumn<QStringList>("urls");
+    QTest::addColumn<DemoFile::Form>("form");
+    for (const DemoFile& file : DemoService::files())
+        QTest::newRow(qPrintable(file.pickCode)) << file.pickCode << file.downloadUrls << file.form;
+}
+
+// A compact reply is the service's own, which the rewriting reads too; an indented one has a line
+// for each member and each address, with "/" unescaped.
+void TestDemoService::repliesAreInTheirFilesForm()
+{
+    QFETCH(QString, pickCode);
+    QFETCH(QStringList, urls);
+    QFETCH(DemoFile::Form, form);
+    const Reply reply = demoReply(pickCode);
+    QVERIFY(reply.finished);
+    if (form == DemoFile::Form::Compact) {
+        const QByteArray replyStart = R"({"DownloadUrl":[{"Url":"http:\/\/)";
+        QVERIFY2(reply.body.startsWith(replyStart), reply.body.constData());
+        QVERIFY(reply.body.contains(",\"UrlKey\":\""));
+        QVERIFY(reply.body.contains(",\"FileName\":\""));
+        QCOMPARE(app::RewriteReply(QString::fromUtf8(reply.body)),
+                 demo::expectedLines(urls, QStringLiteral("\r\n")));
+        return;
+    }
+    QVERIFY2(reply.body.startsWith("{\n    \"DownloadUrl\": [\n"), reply.body.constData());
+    QVERIFY(reply.body.contains("\n    \"UrlKey\": \""));
+    QVERIFY(reply.body.contains("\n    \"FileName\": \""));
+    for (const QString& url : urls)
+        QVERIFY2(reply.body.contains("\n            \"Url\": \"" + url.toUtf8() + "\"\n"), qPrintable(url));
 }
 
 void TestDemoService::sizedRepliesNameTheirFile_data()
