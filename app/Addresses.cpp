@@ -8,9 +8,11 @@ namespace app {
 
 namespace {
 
+// The control characters are C0, DEL and C1; QChar::isSpace knows every blank.
 bool isBlankOrControl(QChar c)
 {
-    return c.isSpace() || c.category() == QChar::Other_Control;
+    const char16_t unit = c.unicode();
+    return unit < 0x20 || (unit >= 0x7f && unit <= 0x9f) || c.isSpace();
 }
 
 } // namespace

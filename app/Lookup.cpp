@@ -7,6 +7,24 @@
 
 namespace app {
 
+namespace {
+
+// In one pass: where the text grows, QString::replace moves the rest of it once for every batch of
+// occurrences, which on a large reply takes time by the square of its size.
+QString replaced(const QString& text, QStringView before, QStringView after)
+{
+    QString result;
+    result.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(before); at >= 0; at = text.indexOf(before, from)) {
+        result.append(QStringView(text).mid(from, at - from)).append(after);
+        from = at + before.size();
+    }
+    return result.append(QStringView(text).mid(from));
+}
+
+} // namespace
+
 QString PickCodeFromLink(const QString& link, const QString& shareLinkPrefix)
 {
     return QString(link).remove(shareLinkPrefix);
@@ -50,9 +68,8 @@ QString RewriteReply(const QString& bodyText)
     text.remove(QLatin1String("Url"));
     text.remove(u'"');
     for (const QLatin1String scheme : {QLatin1String("http://"), QLatin1String("https://")})
-        text.replace(u':' + scheme, u'*' + AddressLabel + u'*' + scheme);
-    text.replace(u'*', QLatin1String("\r\n"));
-    return text.mid(1);
+        text = replaced(text, u':' + scheme, u'*' + AddressLabel + u'*' + scheme);
+    return replaced(text, u"*", u"\r\n").mid(1);
 }
 
 } // namespace app

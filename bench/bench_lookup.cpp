@@ -1,9 +1,14 @@
-// The reply rewriting on a 1 MiB reply, next to the same chain done by CPython's str.replace on
-// the same text. CPython times each of its runs itself, so its figure leaves out the pipe. Then on
-// 4 and 16 MiB, to show that the time grows as the size does.
+// Both ways the program reads a reply, each on a 1 MiB reply next to CPython doing the same work on
+// the same text: a JSON reply read as the program reads it, against json.loads; a reply that is not
+// JSON rewritten by the chain of replacements, against CPython's str.replace. CPython times each of
+// its runs itself, so its figures leave out the pipe. Then both on 4 and 16 MiB, to show that the
+// time grows as the size does.
 #include "RatioReporter.h"
 
+#include "app/JsonReply.h"
 #include "app/Lookup.h"
+#include "app/LookupResult.h"
+#include "platform/web/LoadOutcome.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -39,6 +44,28 @@ QString makeReply(qsizetype size)
     return reply + tail(size - reply.size() - tail(0).size());
 }
 
+// The same reply with a line after it, as a page may add one: the parser refuses the text, so the
+// chain reads it, and the chain cuts the line off with the key.
+QString makeNonJsonReply(qsizetype size)
+{
+    const QString after = QStringLiteral("\n-- served from cache");
+    return makeReply(size - after.size()) + after;
+}
+
+// The way the program reads the reply: as JSON, or else by the chain.
+bool readAsJson(const QString& reply)
+{
+    const std::optional<app::JsonReply> json = app::ReadJsonReply(reply);
+    return json && json->downloadUrls;
+}
+
+platform::Completion succeededWith(const QString& bodyText)
+{
+    using platform::LoadOutcome;
+    return {{LoadOutcome::Status::Succeeded, LoadOutcome::ErrorDomain::HttpStatusCode, 200},
+            platform::HtmlDocument(bodyText)};
+}
+
 bool writeUtf8(const QString& path, const QString& text)
 {
     QFile file(path);
@@ -51,11 +78,12 @@ QString readUtf8(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// lookup_python.py running on one reply; it answers each request line with the nanoseconds of one run.
-class PythonRewriter {
+// lookup_python.py reading one reply in one mode; it answers each request line with the nanoseconds
+// of one run.
+class PythonLookup {
 public:
-    // Starts the script and checks that its result is ours; on failure, error() says why.
-    explicit PythonRewriter(const QString& reply)
+    // Starts the script and checks that its result is `expected`; on failure, error() says why.
+    PythonLookup(const QString& mode, const QString& reply, const QString& expected)
     {
         const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
         const QString replyPath = m_dir.filePath(QStringLiteral("reply.txt"));
@@ -68,15 +96,15 @@ public:
             m_error = QStringLiteral("cannot write the reply to ") + replyPath;
             return;
         }
-        m_process.start(python, {QStringLiteral(LOOKUP_PYTHON_SCRIPT), replyPath, resultPath});
+        m_process.start(python, {QStringLiteral(LOOKUP_PYTHON_SCRIPT), mode, replyPath, resultPath});
         m_version = readLine();
         if (m_version.isEmpty())
             m_error = QStringLiteral("lookup_python.py did not start: ") + m_process.readAllStandardError();
-        else if (readUtf8(resultPath) != app::RewriteReply(reply))
+        else if (readUtf8(resultPath) != expected)
             m_error = QStringLiteral("CPython's result differs from ours");
     }
 
-    ~PythonRewriter()
+    ~PythonLookup()
     {
         m_process.closeWriteChannel();
         m_process.waitForFinished();
@@ -107,23 +135,9 @@ private:
     QString m_version;
 };
 
-void rewriteReplyOfSize(benchmark::State& state, qsizetype size)
+void timePython(benchmark::State& state, const QString& mode, const QString& reply, const QString& expected)
 {
-    const QString reply = makeReply(size);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(app::RewriteReply(reply));
-}
-
-void BM_RewriteReply(benchmark::State& state)
-{
-    rewriteReplyOfSize(state, MiB);
-}
-BENCHMARK(BM_RewriteReply)->Unit(benchmark::kMicrosecond);
-
-void BM_RewriteReply_CPython(benchmark::State& state)
-{
-    const QString reply = makeReply(MiB);
-    PythonRewriter python(reply);
+    PythonLookup python(mode, reply, expected);
     if (!python.error().isEmpty()) {
         state.SkipWithError(qPrintable(python.error()));
         return;
@@ -137,6 +151,68 @@ void BM_RewriteReply_CPython(benchmark::State& state)
         }
         state.SetIterationTime(*seconds);
     }
+}
+
+// The whole reading, as a lookup that succeeded gets it: the test for a file name, the parse, the
+// address test and the layout.
+void readJsonReplyOfSize(benchmark::State& state, qsizetype size)
+{
+    const QString reply = makeReply(size);
+    if (!readAsJson(reply)) {
+        state.SkipWithError("the reply is not read as JSON");
+        return;
+    }
+    const platform::Completion completion = succeededWith(reply);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(app::ResultOf(completion));
+}
+
+void rewriteReplyOfSize(benchmark::State& state, qsizetype size)
+{
+    const QString reply = makeNonJsonReply(size);
+    if (readAsJson(reply)) {
+        state.SkipWithError("the reply is read as JSON, not by the chain");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(app::RewriteReply(reply));
+}
+
+void BM_ReadJsonReply(benchmark::State& state)
+{
+    readJsonReplyOfSize(state, MiB);
+}
+BENCHMARK(BM_ReadJsonReply)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadJsonReply_CPython(benchmark::State& state)
+{
+    const QString reply = makeReply(MiB);
+    timePython(state, QStringLiteral("json"), reply, app::ResultOf(succeededWith(reply)).text);
+}
+BENCHMARK(BM_ReadJsonReply_CPython)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ReadJsonReply_4MiB(benchmark::State& state)
+{
+    readJsonReplyOfSize(state, 4 * MiB);
+}
+BENCHMARK(BM_ReadJsonReply_4MiB)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadJsonReply_16MiB(benchmark::State& state)
+{
+    readJsonReplyOfSize(state, 16 * MiB);
+}
+BENCHMARK(BM_ReadJsonReply_16MiB)->Unit(benchmark::kMicrosecond);
+
+void BM_RewriteReply(benchmark::State& state)
+{
+    rewriteReplyOfSize(state, MiB);
+}
+BENCHMARK(BM_RewriteReply)->Unit(benchmark::kMicrosecond);
+
+void BM_RewriteReply_CPython(benchmark::State& state)
+{
+    const QString reply = makeNonJsonReply(MiB);
+    timePython(state, QStringLiteral("chain"), reply, app::RewriteReply(reply));
 }
 BENCHMARK(BM_RewriteReply_CPython)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -161,12 +237,14 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     // Every size reuses the heap's memory from one call to the next. Left to itself glibc maps
-    // blocks over 32 MiB afresh on each call and reuses smaller ones, and the 16-to-4 MiB ratio
-    // would compare its page faults, not the rewriting.
+    // blocks over 32 MiB afresh on each call and reuses smaller ones, and the 16-to-4 MiB ratios
+    // would compare its page faults, not the reading.
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
-    RatioReporter reporter(
-        {{"BM_RewriteReply", "BM_RewriteReply_CPython"}, {"BM_RewriteReply_16MiB", "BM_RewriteReply_4MiB"}});
+    RatioReporter reporter({{"BM_ReadJsonReply", "BM_ReadJsonReply_CPython"},
+                            {"BM_RewriteReply", "BM_RewriteReply_CPython"},
+                            {"BM_ReadJsonReply_16MiB", "BM_ReadJsonReply_4MiB"},
+                            {"BM_RewriteReply_16MiB", "BM_RewriteReply_4MiB"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -191,12 +191,16 @@ kinds() {
 "$build/bench/bench_lookup" --benchmark_out="$scratch/lookup.json" --benchmark_out_format=json >"$scratch/lookup" 2>/dev/null ||
   fail "bench_lookup failed"
 rewriting=$(sed -n 's/^time per iteration, //p' "$scratch/lookup" | paste -sd ';' | sed 's/;/; /g')
-rewriting_row=$(python3 - "$scratch/lookup.json" <<'PYTHON'
+rewriting_rows=$(python3 - "$scratch/lookup.json" <<'PYTHON'
 import json, sys
 ms = {b["name"]: b["real_time"] / 1000 for b in json.load(open(sys.argv[1]))["benchmarks"]}
-ours, theirs = ms["BM_RewriteReply"], ms["BM_RewriteReply_CPython/manual_time"]
-print(f"{ours:.1f} ms, CPython's `str.replace` chain on the same input {theirs:.1f} ms ({ours / theirs:.2f} of its time);"
-      f" 16 MiB {ms['BM_RewriteReply_16MiB'] / ms['BM_RewriteReply_4MiB']:.1f} times the time of 4 MiB")
+def row(what, name, theirs):
+    ours, cpython = ms[name], ms[name + "_CPython/manual_time"]
+    growth = ms[name + "_16MiB"] / ms[name + "_4MiB"]
+    print(f"| {what} | {ours:.1f} ms, CPython's {theirs} on the same input {cpython:.1f} ms"
+          f" ({ours / cpython:.2f} of its time); 16 MiB {growth:.1f} times the time of 4 MiB | `build/bench/bench_lookup` |")
+row("reading a 1 MiB JSON reply", "BM_ReadJsonReply", "`json.loads`, the same address test and layout")
+row("reply rewriting of a 1 MiB reply that is not JSON", "BM_RewriteReply", "`str.replace` chain")
 PYTHON
 )
 
@@ -223,7 +227,7 @@ echo "| reply rewriting, bench_lookup | $rewriting | - | - |"
 echo
 echo "README, Figures:"
 echo "Measured on a $(nproc)-core Debian 12 machine (Qt 6.4.2), Release build; the rewriting and the rows of \`bench/measure_startup.sh\` on $(date -u +%Y-%m-%d) in one run of it (median and range of $runs starts under Xvfb):"
-echo "| reply rewriting of a 1 MiB reply | $rewriting_row | \`build/bench/bench_lookup\` |"
+echo "$rewriting_rows"
 echo "| start to first paint (the form's white) | $(summary program paint ' ms'); bare WebEngine window $(summary webengine paint ' ms'), bare Widgets window $(summary widgets paint ' ms') | \`bench/measure_startup.sh\` |"
 echo "| start to the version page shown | $(summary program version ' ms'); bare WebEngine window $(summary webengine version ' ms') | \`bench/measure_startup.sh\` |"
 echo "| memory when idle (PSS), all the program's processes | $(summary program pss ' MiB'); bare WebEngine window $(summary webengine pss ' MiB'), bare Widgets window $(summary widgets pss ' MiB') | \`bench/measure_startup.sh\` |"
