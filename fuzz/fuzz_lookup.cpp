@@ -1,20 +1,25 @@
 // The lookup on text from the input. Line 1 is the service host (through the settings, as the program
 // reads it; the built-in settings when it is refused), line 2 the pasted link, the rest a reply body.
-// The rewriting in one pass is held against its chain of steps on that body and on the whole input
-// read as UTF-16.
+// The body, and the whole input read as UTF-16, are also read as the reply of a load that succeeded,
+// as the window reads it.
 
 #include "app/Lookup.h"
+#include "app/LookupResult.h"
 #include "app/Messages.h"
 #include "app/Settings.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/Require.h"
-#include "tests/support/RewriteChain.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 using fuzz::require;
 
@@ -49,7 +54,10 @@ void checkRequestAddress(const app::Settings& settings, const QString& pickCode)
     for (const auto& item : query.queryItems())
         found.append(item.first);
     require(found == keys, "the query has exactly its five keys, in order");
-    require(query.queryItemValue(QStringLiteral("pickcode"), QUrl::FullyDecoded) == pickCode,
+    // Decoded as the service decodes it: QUrl's own decoding gives replacement characters for
+    // noncharacters such as U+FFFF, which the address holds as they are.
+    const QString sent = query.queryItemValue(QStringLiteral("pickcode"), QUrl::FullyEncoded);
+    require(QUrl::fromPercentEncoding(sent.toLatin1()) == pickCode,
             "the pickcode value decodes to the pick code");
 }
 
@@ -68,7 +76,8 @@ void checkAnyReply(const QString& body)
         return;
     }
     require(std::none_of(result.cbegin(), result.cend(), rewritingDrops), "dropped characters stay dropped");
-    require(!result.contains(QLatin1String(":http://")), "every address is put on a line of its own");
+    require(!result.contains(QLatin1String(":http://")) && !result.contains(QLatin1String(":https://")),
+            "every address is put on a line of its own");
 }
 
 // The bytes as UTF-16 code units, two by two: every unit, lone surrogates too, which the text of
@@ -80,38 +89,120 @@ QString codeUnitsOf(const std::uint8_t* data, std::size_t size)
     return units;
 }
 
-void checkAsTheChain(const QString& body)
+app::LookupResult resultOf(const QString& body)
 {
-    require(app::RewriteReply(body) == rewrite_chain::rewriteReply(body),
-            "the rewriting in one pass gives what its chain of steps gives");
+    using platform::LoadOutcome;
+    return app::ResultOf(
+        platform::Completion{{LoadOutcome::Status::Succeeded, LoadOutcome::ErrorDomain::HttpStatusCode, 200},
+                             platform::HtmlDocument(body)});
 }
 
-// An address of a well-formed reply: whatever of the text the rewriting leaves as it is, so that
-// it must come out unchanged. Without capitals it can hold none of the reply's key names.
-QString addressFrom(const QString& text)
+QString labelledLines(const QStringList& addresses)
 {
-    QString address;
+    QString text;
+    for (const QString& address : addresses)
+        text += Label + address;
+    return text;
+}
+
+bool hasWebScheme(const QString& address)
+{
+    return address.startsWith(QLatin1String("http://")) || address.startsWith(QLatin1String("https://"));
+}
+
+// The body as a reply the program reads as JSON: one object with a list "DownloadUrl". Decided
+// here with Qt's parser alone, so that a reading that strays from it shows.
+std::optional<QJsonObject> jsonReplyOf(const QString& body)
+{
+    if (!QStringView(body).isValidUtf16())
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject() ||
+        !document.object().value(QLatin1String("DownloadUrl")).isArray())
+        return std::nullopt;
+    return document.object();
+}
+
+void collectStrings(const QJsonValue& value, QSet<QString>& strings)
+{
+    if (value.isString())
+        strings.insert(value.toString());
+    for (const QJsonValue& item : value.toArray())
+        collectStrings(item, strings);
+    for (const QJsonValue& member : value.toObject())
+        collectStrings(member, strings);
+}
+
+// Wherever a JSON reply's addresses stand in it, they are strings of it, never text cut out of its
+// syntax.
+void checkJsonResult(const QJsonObject& reply, const app::LookupResult& result)
+{
+    QSet<QString> strings;
+    collectStrings(reply, strings);
+    require(std::all_of(result.addresses.cbegin(), result.addresses.cend(),
+                        [&](const QString& address) { return strings.contains(address); }),
+            "every address of a JSON reply is one of its strings");
+    require(result.outcome != app::LookupOutcome::Ok || result.text == labelledLines(result.addresses),
+            "the text of a JSON reply is its addresses after their labels");
+}
+
+void checkResult(const QString& body)
+{
+    const app::LookupResult result = resultOf(body);
+    require(std::all_of(result.addresses.cbegin(), result.addresses.cend(), hasWebScheme),
+            "every address is http or https");
+    require(result.outcome != app::LookupOutcome::Ok || !result.addresses.isEmpty(),
+            "a reply is Ok only with an address");
+    require(result.outcome != app::LookupOutcome::NoAddresses || result.addresses.isEmpty(),
+            "a reply without addresses lists none");
+    if (const std::optional<QJsonObject> reply = jsonReplyOf(body))
+        checkJsonResult(*reply, result);
+}
+
+void checkReply(const QString& body)
+{
+    checkAnyReply(body);
+    checkResult(body);
+}
+
+// The path of a well-formed reply's address: whatever of the text the rewriting leaves as it is and
+// an address may hold, so that it must come out unchanged. Without capitals it can hold none of the
+// reply's key names.
+QString pathFrom(const QString& text)
+{
+    QString path;
     for (const QChar c : text) {
-        if (!rewritingDrops(c) && c != u':' && !(c >= u'A' && c <= u'Z'))
-            address += c;
+        if (!rewritingDrops(c) && c != u':' && !(c >= u'A' && c <= u'Z') && !c.isSpace() &&
+            c.category() != QChar::Other_Control)
+            path += c;
     }
-    return address;
+    return path;
 }
 
 // A reply as the service sends it, with one download address per line of `lines`.
 void checkWellFormedReply(const QStringList& lines)
 {
     QStringList items;
-    QString expected;
+    QStringList addresses;
     for (const QString& line : lines) {
-        const QString address = QStringLiteral("http://") + addressFrom(line);
+        const QString address = QStringLiteral("http://dl.norvo.example/") + pathFrom(line);
         const QString escaped = QString(address).replace(u'/', QLatin1String(R"(\/)"));
         items.append(QStringLiteral(R"({"Url":"%1"})").arg(escaped));
-        expected += Label + address;
+        addresses.append(address);
     }
     const QString reply =
         QStringLiteral(R"({"DownloadUrl":[%1],"UrlKey":"k","FileName":"f"})").arg(items.join(u','));
-    require(app::RewriteReply(reply) == expected, "each address of a reply follows its own label line");
+    require(app::RewriteReply(reply) == labelledLines(addresses),
+            "each address of a reply follows its own label line");
+    const app::LookupResult result = resultOf(reply);
+    require(result.outcome ==
+                (addresses.isEmpty() ? app::LookupOutcome::NoAddresses : app::LookupOutcome::Ok),
+            "a well-formed reply is Ok exactly when it has an address");
+    require(result.addresses == addresses, "a well-formed reply gives exactly its addresses");
+    require(addresses.isEmpty() || result.text == labelledLines(addresses),
+            "the text of a well-formed reply is its addresses after their labels");
+    require(result.fileName == QStringLiteral("f"), "a well-formed reply gives its file name");
 }
 
 } // namespace
@@ -125,10 +216,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     checkPickCode(link, settings.ShareLinkPrefix());
     checkRequestAddress(settings, app::PickCodeFromLink(link, settings.ShareLinkPrefix()));
-    const QString body = bodyLines.join(u'\n');
-    checkAnyReply(body);
-    checkAsTheChain(body);
-    checkAsTheChain(codeUnitsOf(data, size));
+    checkReply(bodyLines.join(u'\n'));
+    checkReply(codeUnitsOf(data, size));
     checkWellFormedReply(bodyLines);
     return 0;
 }
