@@ -24,6 +24,9 @@ int lookUp(const CommandLine& commandLine, int& argc, char* argv[], QTextStream&
     // Always offscreen: the command line shows nothing, so it needs no display, and a run gives
     // the same results with a display or without one.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The engine would still open a connection to a display it is told of.
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
     // Nothing is drawn: the software scene graph is enough, and it needs no OpenGL, which
     // offscreen lacks.
     qputenv("QT_QUICK_BACKEND", "software");
