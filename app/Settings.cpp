@@ -11,6 +11,9 @@ namespace {
 constexpr int ChecksumLength = 32;
 // Up to an hour: a limit is there to be reached.
 constexpr int MaxRequestTimeoutMs = 3600000;
+// A reply of the service is a few KiB; past 256 MiB it is nothing the service meant to send.
+constexpr int MinMaxReplyBytes = 1024;
+constexpr int MaxMaxReplyBytes = 256 * 1024 * 1024;
 
 bool isUpperHexDigit(QChar c)
 {
@@ -31,11 +34,12 @@ bool isHost(const QString& text)
            !url.hasFragment() && url.userInfo().isEmpty() && url.port() != 0 && !text.endsWith(u':');
 }
 
-std::optional<int> timeoutFrom(const QString& text)
+// Digits only, as QString::number writes them: no sign, blank or leading zero.
+std::optional<int> wholeNumberFrom(const QString& text, int lowest, int highest)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
-    if (!ok || value < 1 || value > MaxRequestTimeoutMs || text != QString::number(value))
+    if (!ok || value < lowest || value > highest || text != QString::number(value))
         return std::nullopt;
     return value;
 }
@@ -59,11 +63,13 @@ QString checksumError(const QString& value)
     return rule + QStringLiteral("; character %1 is not one of them.").arg(stray - value.cbegin() + 1);
 }
 
-QString timeoutError(const QString& value)
+QString wholeNumberError(const char* variable, const char* unit, int lowest, int highest,
+                         const QString& value)
 {
-    return QStringLiteral("NORVO_REQUEST_TIMEOUT_MS must be a whole number of milliseconds from 1 to %1; "
-                          "it is \"%2\".")
-        .arg(MaxRequestTimeoutMs)
+    return QStringLiteral("%1 must be a whole number of %2 from %3 to %4; it is \"%5\".")
+        .arg(QLatin1String(variable), QLatin1String(unit))
+        .arg(lowest)
+        .arg(highest)
         .arg(value);
 }
 
@@ -99,10 +105,18 @@ SettingsOrError readSettings(const QProcessEnvironment& environment)
         return {std::nullopt, checksumError(settings.ClientChecksum)};
     const QString timeout = environment.value(QStringLiteral("NORVO_REQUEST_TIMEOUT_MS"),
                                               QString::number(DefaultRequestTimeoutMs));
-    const std::optional<int> timeoutMs = timeoutFrom(timeout);
+    const std::optional<int> timeoutMs = wholeNumberFrom(timeout, 1, MaxRequestTimeoutMs);
     if (!timeoutMs)
-        return {std::nullopt, timeoutError(timeout)};
+        return {std::nullopt, wholeNumberError("NORVO_REQUEST_TIMEOUT_MS", "milliseconds", 1,
+                                               MaxRequestTimeoutMs, timeout)};
     settings.RequestTimeoutMs = *timeoutMs;
+    const QString cap =
+        environment.value(QStringLiteral("NORVO_MAX_REPLY_BYTES"), QString::number(DefaultMaxReplyBytes));
+    const std::optional<int> capBytes = wholeNumberFrom(cap, MinMaxReplyBytes, MaxMaxReplyBytes);
+    if (!capBytes)
+        return {std::nullopt,
+                wholeNumberError("NORVO_MAX_REPLY_BYTES", "bytes", MinMaxReplyBytes, MaxMaxReplyBytes, cap)};
+    settings.MaxReplyBytes = *capBytes;
     return {settings, {}};
 }
 

@@ -12,6 +12,7 @@ inline constexpr char DefaultAuthorHost[] = "hushwell.example";
 inline constexpr char DefaultServiceHost[] = "norvo.example";
 inline constexpr char DefaultClientChecksum[] = "5D9A0C4E1B7F3862A4E0D91C6B2F7A35";
 inline constexpr int DefaultRequestTimeoutMs = 30000;
+inline constexpr int DefaultMaxReplyBytes = 8 * 1024 * 1024;
 
 // The settings. A host is a host name or address with an optional port ("127.0.0.1:8080").
 struct Settings {
@@ -20,6 +21,8 @@ struct Settings {
     QString ClientChecksum;
     // How long a lookup may wait for the service's reply.
     int RequestTimeoutMs = DefaultRequestTimeoutMs;
+    // A reply past this size ends its lookup unread.
+    int MaxReplyBytes = DefaultMaxReplyBytes;
 
     QString HomePageUrl() const;
     QString VersionPageUrl() const;
@@ -33,7 +36,8 @@ struct SettingsOrError {
 };
 
 // Each setting comes from its variable (NORVO_AUTHOR_HOST, NORVO_SERVICE_HOST,
-// NORVO_CLIENT_CHECKSUM, NORVO_REQUEST_TIMEOUT_MS) when that is set, else from its built-in value.
+// NORVO_CLIENT_CHECKSUM, NORVO_REQUEST_TIMEOUT_MS, NORVO_MAX_REPLY_BYTES) when that is set, else from
+// its built-in value.
 SettingsOrError readSettings(const QProcessEnvironment& environment);
 
 } // namespace app

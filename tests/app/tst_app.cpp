@@ -491,6 +491,7 @@ void TestApp::settingsDefaults()
     QVERIFY(
         QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(read.settings->ClientChecksum).hasMatch());
     QCOMPARE(read.settings->RequestTimeoutMs, 30000);
+    QCOMPARE(read.settings->MaxReplyBytes, 8 * 1024 * 1024);
 }
 
 void TestApp::settingsOverrides_data()
@@ -501,19 +502,30 @@ void TestApp::settingsOverrides_data()
     const QString defaultChecksum = QLatin1String(app::DefaultClientChecksum);
     QTest::newRow("author host") << "NORVO_AUTHOR_HOST"
                                  << "author.example"
-                                 << QStringList{"author.example", "norvo.example", defaultChecksum, "30000"};
+                                 << QStringList{"author.example", "norvo.example", defaultChecksum, "30000",
+                                                "8388608"};
     QTest::newRow("service host") << "NORVO_SERVICE_HOST"
                                   << "Service.Example"
                                   << QStringList{"hushwell.example", "Service.Example", defaultChecksum,
-                                                 "30000"};
+                                                 "30000", "8388608"};
     QTest::newRow("checksum") << "NORVO_CLIENT_CHECKSUM" << Checksum
-                              << QStringList{"hushwell.example", "norvo.example", Checksum, "30000"};
+                              << QStringList{"hushwell.example", "norvo.example", Checksum, "30000",
+                                             "8388608"};
     QTest::newRow("time limit") << "NORVO_REQUEST_TIMEOUT_MS"
                                 << "250"
-                                << QStringList{"hushwell.example", "norvo.example", defaultChecksum, "250"};
+                                << QStringList{"hushwell.example", "norvo.example", defaultChecksum, "250",
+                                               "8388608"};
+    QTest::newRow("reply cap, lowest")
+        << "NORVO_MAX_REPLY_BYTES"
+        << "1024" << QStringList{"hushwell.example", "norvo.example", defaultChecksum, "30000", "1024"};
+    QTest::newRow("reply cap, highest")
+        << "NORVO_MAX_REPLY_BYTES"
+        << "268435456"
+        << QStringList{"hushwell.example", "norvo.example", defaultChecksum, "30000", "268435456"};
     QTest::newRow("another variable ignored")
         << "NORVO_HOST"
-        << "other.example" << QStringList{"hushwell.example", "norvo.example", defaultChecksum, "30000"};
+        << "other.example"
+        << QStringList{"hushwell.example", "norvo.example", defaultChecksum, "30000", "8388608"};
 }
 
 void TestApp::settingsOverrides()
@@ -524,7 +536,8 @@ void TestApp::settingsOverrides()
     const auto read = app::readSettings(environmentWith(variable, value));
     QVERIFY2(read.settings, qPrintable(read.error));
     QCOMPARE((QStringList{read.settings->AuthorHost, read.settings->ServiceHost,
-                          read.settings->ClientChecksum, QString::number(read.settings->RequestTimeoutMs)}),
+                          read.settings->ClientChecksum, QString::number(read.settings->RequestTimeoutMs),
+                          QString::number(read.settings->MaxReplyBytes)}),
              settings);
 }
 
@@ -575,6 +588,8 @@ void TestApp::settingsRejected_data()
                                                     << "[::1]:";
     for (const char* limit : {"0", "-5", "", "abc", "250ms", " 250", "0250", "3600001", "99999999999"})
         QTest::addRow("time limit \"%s\"", limit) << "NORVO_REQUEST_TIMEOUT_MS" << limit;
+    for (const char* cap : {"1023", "268435457", "", "8MiB", "+1024", "01024", "1e6", "4294968320"})
+        QTest::addRow("reply cap \"%s\"", cap) << "NORVO_MAX_REPLY_BYTES" << cap;
 }
 
 void TestApp::settingsRejected()
