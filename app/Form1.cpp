@@ -1,7 +1,7 @@
 #include "app/Form1.h"
 
-#include "app/Lookup.h"
-#include "app/LookupResult.h"
+#include "app/lookup/Lookup.h"
+#include "app/lookup/LookupResult.h"
 #include "app/ResultMenu.h"
 #include "app/Withheld.h"
 #include "controls/xpbutton/XPButton.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/BusyPointer.h"
-#include "app/Settings.h"
+#include "app/lookup/Settings.h"
 
 #include <QTimer>
 #include <QWidget>

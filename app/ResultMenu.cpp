@@ -1,6 +1,6 @@
 #include "app/ResultMenu.h"
 
-#include "app/Addresses.h"
+#include "app/lookup/Addresses.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

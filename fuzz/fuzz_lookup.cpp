@@ -3,10 +3,10 @@
 // The body, and the whole input read as UTF-16, are also read as the reply of a load that succeeded,
 // as the window reads it.
 
-#include "app/Lookup.h"
-#include "app/LookupResult.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "app/lookup/Lookup.h"
+#include "app/lookup/LookupResult.h"
+#include "app/lookup/Messages.h"
+#include "app/lookup/Settings.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/Require.h"
 

@@ -1,7 +1,7 @@
-#include "app/Addresses.h"
-#include "app/Lookup.h"
-#include "app/LookupResult.h"
-#include "app/Settings.h"
+#include "app/lookup/Addresses.h"
+#include "app/lookup/Lookup.h"
+#include "app/lookup/LookupResult.h"
+#include "app/lookup/Settings.h"
 #include "tests/support/Messages.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "app/Form1.h"
-#include "app/Lookup.h"
-#include "app/Settings.h"
+#include "app/lookup/Lookup.h"
+#include "app/lookup/Settings.h"
 #include "controls/xpbutton/XPButton.h"
 #include "platform/user/User.h"
 #include "platform/web/PrepareWebEngine.h"

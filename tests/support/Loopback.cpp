@@ -1,6 +1,6 @@
 #include "tests/support/Loopback.h"
 
-#include "app/Lookup.h"
+#include "app/lookup/Lookup.h"
 
 namespace loopback {
 

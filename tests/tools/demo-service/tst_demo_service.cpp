@@ -1,5 +1,5 @@
-#include "app/Lookup.h"
-#include "app/LookupResult.h"
+#include "app/lookup/Lookup.h"
+#include "app/lookup/LookupResult.h"
 #include "tests/support/DemoLines.h"
 #include "tools/demo-service/DemoService.h"
 #include "tools/demo-service/ServiceReply.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CommandLine.h"
-#include "app/Settings.h"
+#include "app/cli/CommandLine.h"
+#include "app/lookup/Settings.h"
 
 #include <QIODevice>
 #include <QTextStream>

@@ -1,7 +1,7 @@
-#include "app/Lookup.h"
+#include "app/lookup/Lookup.h"
 
-#include "app/Addresses.h"
-#include "app/Messages.h"
+#include "app/lookup/Addresses.h"
+#include "app/lookup/Messages.h"
 
 #include <QUrl>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LookupResult.h"
-#include "app/Settings.h"
+#include "app/lookup/LookupResult.h"
+#include "app/lookup/Settings.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "app/BatchLookup.h"
+#include "app/cli/BatchLookup.h"
 
-#include "app/Lookup.h"
+#include "app/lookup/Lookup.h"
 #include "platform/web/WebBrowser.h"
 
 #include <QEventLoop>

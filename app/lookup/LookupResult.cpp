@@ -1,9 +1,9 @@
-#include "app/LookupResult.h"
+#include "app/lookup/LookupResult.h"
 
-#include "app/Addresses.h"
-#include "app/JsonReply.h"
-#include "app/Lookup.h"
-#include "app/Messages.h"
+#include "app/lookup/Addresses.h"
+#include "app/lookup/JsonReply.h"
+#include "app/lookup/Lookup.h"
+#include "app/lookup/Messages.h"
 #include "platform/web/AddressLimit.h"
 
 #include <QUrl>

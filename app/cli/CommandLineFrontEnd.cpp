@@ -1,7 +1,7 @@
-#include "app/CommandLineFrontEnd.h"
+#include "app/cli/CommandLineFrontEnd.h"
 
-#include "app/CommandLineLookup.h"
-#include "app/Settings.h"
+#include "app/cli/CommandLineLookup.h"
+#include "app/lookup/Settings.h"
 #include "platform/web/PrepareWebEngine.h"
 
 #include <QApplication>

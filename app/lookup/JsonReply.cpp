@@ -1,6 +1,6 @@
-#include "app/JsonReply.h"
+#include "app/lookup/JsonReply.h"
 
-#include "app/Addresses.h"
+#include "app/lookup/Addresses.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

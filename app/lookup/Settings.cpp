@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "app/lookup/Settings.h"
 
 #include <QUrl>
 

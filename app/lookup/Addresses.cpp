@@ -1,4 +1,4 @@
-#include "app/Addresses.h"
+#include "app/lookup/Addresses.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Settings.h"
+#include "app/lookup/Settings.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "app/CommandLineLookup.h"
+#include "app/cli/CommandLineLookup.h"
 
-#include "app/BatchLookup.h"
+#include "app/cli/BatchLookup.h"
 
 #include <QFile>
 #include <QJsonArray>
