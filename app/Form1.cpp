@@ -1,9 +1,9 @@
 #include "app/Form1.h"
 
-#include "app/lookup/Lookup.h"
-#include "app/lookup/LookupResult.h"
 #include "app/ResultMenu.h"
 #include "app/Withheld.h"
+#include "app/lookup/Lookup.h"
+#include "app/lookup/LookupResult.h"
 #include "controls/xpbutton/XPButton.h"
 #include "platform/gdi/Rounding.h"
 #include "platform/shell/Shell.h"

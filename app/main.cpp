@@ -1,6 +1,6 @@
-#include "app/cli/CommandLineFrontEnd.h"
 #include "app/Form1.h"
 #include "app/Identity.h"
+#include "app/cli/CommandLineFrontEnd.h"
 #include "app/lookup/Settings.h"
 #include "platform/host/Fonts.h"
 #include "platform/user/Display.h"

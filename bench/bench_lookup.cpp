@@ -5,9 +5,9 @@
 // time grows as the size does.
 #include "RatioReporter.h"
 
-#include "app/JsonReply.h"
-#include "app/Lookup.h"
-#include "app/LookupResult.h"
+#include "app/lookup/JsonReply.h"
+#include "app/lookup/Lookup.h"
+#include "app/lookup/LookupResult.h"
 #include "platform/web/LoadOutcome.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The settings from an environment built from the input. The first byte's low four bits say which
 // of the variables are set; the lines after it are their values, in the order of `Variables`.
 
-#include "app/Settings.h"
+#include "app/lookup/Settings.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/Require.h"
 

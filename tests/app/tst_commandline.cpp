@@ -1,6 +1,6 @@
+#include "app/Form1.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/CommandLineLookup.h"
-#include "app/Form1.h"
 #include "app/lookup/Settings.h"
 #include "controls/xpbutton/XPButton.h"
 #include "platform/web/PrepareWebEngine.h"

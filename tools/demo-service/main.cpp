@@ -5,7 +5,7 @@
 // program's built-in one, so the service and the program agree under the same environment. With
 // --large-reply-mib, the pick code nvlarge answers with that many MiB of text. The pick code
 // nvkibN names one file by a reply of N KiB or a little more.
-#include "app/Settings.h"
+#include "app/lookup/Settings.h"
 #include "tools/demo-service/DemoService.h"
 #include "tools/demo-service/QuitOnSignal.h"
 
