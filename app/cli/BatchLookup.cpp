@@ -12,8 +12,7 @@ namespace {
 
 class Batch {
 public:
-    Batch(const Settings& settings, const QStringList& links,
-          const std::function<void(const LinkLookup&)>& report)
+    Batch(const Settings& settings, Links& links, const std::function<void(const LinkLookup&)>& report)
         : m_settings(settings)
         , m_links(links)
         , m_report(report)
@@ -32,11 +31,13 @@ public:
 private:
     void next()
     {
-        if (m_done == m_links.size()) {
+        std::optional<QString> link = m_links.next();
+        if (!link) {
             m_loop.quit();
             return;
         }
-        m_pickCode = PickCodeFromLink(m_links[m_done], m_settings.ShareLinkPrefix());
+        m_link = std::move(*link);
+        m_pickCode = PickCodeFromLink(m_link, m_settings.ShareLinkPrefix());
         const QString address = RequestAddress(m_settings, m_pickCode);
         if (const auto refused = RefusedRequest(address)) {
             finish(*refused);
@@ -66,26 +67,24 @@ private:
     {
         m_waiting = false;
         m_timeLimit.stop();
-        m_report({m_links[m_done], m_pickCode, result});
-        ++m_done;
+        m_report({m_link, m_pickCode, result});
         QTimer::singleShot(0, &m_loop, [this] { next(); });
     }
 
     const Settings& m_settings;
-    const QStringList& m_links;
+    Links& m_links;
     const std::function<void(const LinkLookup&)>& m_report;
     platform::WebBrowser m_browser{platform::WebBrowser::Use::Read};
     QTimer m_timeLimit;
     QEventLoop m_loop;
-    qsizetype m_done = 0;
+    QString m_link;
     QString m_pickCode;
     bool m_waiting = false;
 };
 
 } // namespace
 
-void LookUpEach(const Settings& settings, const QStringList& links,
-                const std::function<void(const LinkLookup&)>& report)
+void LookUpEach(const Settings& settings, Links& links, const std::function<void(const LinkLookup&)>& report)
 {
     Batch(settings, links, report).run();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/cli/Links.h"
 #include "app/lookup/LookupResult.h"
 #include "app/lookup/Settings.h"
 
@@ -20,7 +21,6 @@ struct LinkLookup {
 // Looks the links up one after another through one hidden request view, each as the window looks
 // one up: the same pick code, request and outcome, and the same time limit. `report` hears of each
 // as it ends, in order; returns once the last has. Needs the application object.
-void LookUpEach(const Settings& settings, const QStringList& links,
-                const std::function<void(const LinkLookup&)>& report);
+void LookUpEach(const Settings& settings, Links& links, const std::function<void(const LinkLookup&)>& report);
 
 } // namespace app

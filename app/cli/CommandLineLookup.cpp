@@ -1,8 +1,8 @@
 #include "app/cli/CommandLineLookup.h"
 
 #include "app/cli/BatchLookup.h"
+#include "app/cli/Links.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,31 +15,6 @@ namespace app {
 namespace {
 
 using Format = CommandLine::Format;
-
-// One link a line; the blanks around it are no part of it.
-QStringList linksIn(const QString& batch)
-{
-    QStringList links;
-    for (const QString& line : batch.split(u'\n')) {
-        const QString link = line.trimmed();
-        if (!link.isEmpty() && !link.startsWith(u'#'))
-            links << link;
-    }
-    return links;
-}
-
-// The links of a batch file, or nothing when it cannot be read.
-std::optional<QStringList> linksOf(const QString& path, QIODevice& input, QString& error)
-{
-    if (path == u"-")
-        return linksIn(QString::fromUtf8(input.readAll()));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot read the batch file %1: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    return linksIn(QString::fromUtf8(file.readAll()));
-}
 
 QString outcomeName(LookupOutcome outcome)
 {
@@ -122,16 +97,12 @@ int statusOf(LookupOutcome outcome)
 int RunLookups(const CommandLine& commandLine, const Settings& settings, QTextStream& out, QTextStream& err,
                QIODevice& input)
 {
-    QStringList links = commandLine.links;
-    for (const QString& path : commandLine.batchFiles) {
-        QString error;
-        const auto more = linksOf(path, input, error);
-        if (!more)
-            return ReportUsageError(err, error);
-        links += *more;
-    }
+    QString error;
+    std::optional<Links> links = Links::open(commandLine.links, commandLine.batchFiles, input, error);
+    if (!links)
+        return ReportUsageError(err, error);
     int status = exitstatus::Ok;
-    LookUpEach(settings, links, [&](const LinkLookup& lookup) {
+    LookUpEach(settings, *links, [&](const LinkLookup& lookup) {
         print(lookup, commandLine.format, out, err);
         // A service that failed outweighs an invalid code: it says nothing of the codes it was not asked.
         status = std::max(status, statusOf(lookup.result.outcome));
