@@ -33,6 +33,8 @@ QString outcomeName(LookupOutcome outcome)
         return QStringLiteral("http-error");
     case LookupOutcome::Timeout:
         return QStringLiteral("timeout");
+    case LookupOutcome::TooLarge:
+        return QStringLiteral("too-large");
     case LookupOutcome::Unreadable:
         break;
     }
@@ -86,6 +88,7 @@ int statusOf(LookupOutcome outcome)
     case LookupOutcome::Unreachable:
     case LookupOutcome::HttpError:
     case LookupOutcome::Timeout:
+    case LookupOutcome::TooLarge:
     case LookupOutcome::Unreadable:
         break;
     }

@@ -26,18 +26,26 @@ QStringList downloadAddressesIn(const QJsonArray& entries)
     return addresses;
 }
 
+// UTF-8 holds no lone surrogate: such a text would reach the parser altered.
+std::optional<QJsonDocument> parsed(const QString& text)
+{
+    if (!QStringView(text).isValidUtf16())
+        return std::nullopt;
+    QJsonParseError error{};
+    QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    return document;
+}
+
 } // namespace
 
 std::optional<JsonReply> ReadJsonReply(const QString& text)
 {
-    // UTF-8 holds no lone surrogate: such a text would reach the parser altered.
-    if (!QStringView(text).isValidUtf16())
+    const std::optional<QJsonDocument> document = parsed(text);
+    if (!document || !document->isObject())
         return std::nullopt;
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    const QJsonObject reply = document.object();
+    const QJsonObject reply = document->object();
     JsonReply read;
     const QJsonValue entries = reply.value(QLatin1String("DownloadUrl"));
     if (entries.isArray())
@@ -46,6 +54,11 @@ std::optional<JsonReply> ReadJsonReply(const QString& text)
     if (fileName.isString())
         read.fileName = fileName.toString();
     return read;
+}
+
+bool IsJsonDocument(const QString& text)
+{
+    return parsed(text).has_value();
 }
 
 } // namespace app

@@ -19,4 +19,7 @@ struct JsonReply {
 // Nothing when the text is not exactly one JSON object.
 std::optional<JsonReply> ReadJsonReply(const QString& text);
 
+// Whether the text is exactly one JSON document, of any kind.
+bool IsJsonDocument(const QString& text);
+
 } // namespace app

@@ -94,6 +94,8 @@ LookupResult ResultOf(const platform::Completion& completion)
         return failed(completion.outcome);
     case LoadOutcome::Status::Refused:
         return {LookupOutcome::Unreachable, messages::Unreachable};
+    case LoadOutcome::Status::TooLarge:
+        return {LookupOutcome::TooLarge, messages::TooLarge};
     case LoadOutcome::Status::Stopped:
     case LoadOutcome::Status::RendererGone:
         break;

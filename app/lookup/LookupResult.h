@@ -18,6 +18,7 @@ enum class LookupOutcome {
     Unreachable,
     HttpError,
     Timeout,
+    TooLarge,
     Unreadable
 };
 

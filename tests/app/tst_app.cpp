@@ -439,6 +439,8 @@ void TestApp::resultOfALoad_data()
                              << Unreadable;
     QTest::newRow("renderer gone") << Status::RendererGone << ErrorDomain::None << 0 << "-"
                                    << LookupOutcome::Unreadable << Unreadable;
+    QTest::newRow("too large") << Status::TooLarge << ErrorDomain::None << 0 << "-" << LookupOutcome::TooLarge
+                               << expected::TooLarge;
     QTest::newRow("address refused") << Status::Refused << ErrorDomain::None << 0 << "-"
                                      << LookupOutcome::Unreachable << Unreachable;
 }

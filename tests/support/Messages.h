@@ -11,6 +11,7 @@ inline const QString NoAnswer = QStringLiteral("Norvo服务器没有响应，请
 inline const QString Unreadable = QStringLiteral("无法读取Norvo服务器的回复，请重试");
 inline const QString NoAddresses = QStringLiteral("Norvo服务器的回复中没有下载地址");
 inline const QString LinkTooLong = QStringLiteral("分享地址太长");
+inline const QString TooLarge = QStringLiteral("Norvo服务器的回复太大，无法读取");
 // The line before each download address in the result.
 inline const QString Label = QStringLiteral("真实下载地址:");
 

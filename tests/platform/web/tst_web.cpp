@@ -59,6 +59,8 @@ QString describe(const Completion& completion)
         return QStringLiteral("<renderer gone>");
     case Status::Refused:
         return QStringLiteral("<refused>");
+    case Status::TooLarge:
+        return QStringLiteral("<too large>");
     }
     return QStringLiteral("<unknown>");
 }

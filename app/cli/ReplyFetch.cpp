@@ -1,0 +1,108 @@
+#include "app/cli/ReplyFetch.h"
+
+#include "app/cli/NetworkOutcome.h"
+#include "platform/web/EngineRequest.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace app {
+
+namespace {
+
+using platform::LoadOutcome;
+
+QNetworkRequest engineRequest(const QUrl& address)
+{
+    QNetworkRequest request(address);
+    request.setHeader(QNetworkRequest::UserAgentHeader, platform::EngineUserAgent);
+    request.setRawHeader("Accept", platform::EngineAccept);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(platform::EngineMaxRedirects);
+    return request;
+}
+
+std::optional<LoadOutcome> outcomeOf(const QNetworkReply& reply)
+{
+    return NetworkOutcome(reply.error(), reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+}
+
+LoadOutcome unsafeRedirect()
+{
+    return {LoadOutcome::Status::Failed, LoadOutcome::ErrorDomain::Http, -311}; // ERR_UNSAFE_REDIRECT
+}
+
+} // namespace
+
+ReplyFetch::ReplyFetch(QNetworkAccessManager& network, const QUrl& address, qint64 maxBytes)
+    : m_reply(network.get(engineRequest(address)))
+    , m_maxBytes(maxBytes)
+{
+    connect(m_reply, &QNetworkReply::redirected, this, &ReplyFetch::redirected);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &ReplyFetch::headArrived);
+    connect(m_reply, &QNetworkReply::readyRead, this, &ReplyFetch::received);
+    connect(m_reply, &QNetworkReply::finished, this, &ReplyFetch::ended);
+}
+
+ReplyFetch::~ReplyFetch()
+{
+    abort();
+}
+
+void ReplyFetch::abort()
+{
+    if (!m_reply)
+        return;
+    m_reply->disconnect(this);
+    m_reply->abort();
+    m_reply->deleteLater();
+    m_reply = nullptr;
+}
+
+// The engine goes on to http and https only.
+void ReplyFetch::redirected(const QUrl& to)
+{
+    if (to.scheme() == u"http" || to.scheme() == u"https") {
+        emit m_reply->redirectAllowed();
+        return;
+    }
+    m_unsafeRedirect = true;
+    m_reply->abort();
+}
+
+// A body announced past the cap is not waited for.
+void ReplyFetch::headArrived()
+{
+    if (m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > m_maxBytes)
+        endTooLarge();
+}
+
+void ReplyFetch::received()
+{
+    m_body += m_reply->readAll();
+    if (m_body.size() > m_maxBytes)
+        endTooLarge();
+}
+
+void ReplyFetch::ended()
+{
+    m_body += m_reply->readAll();
+    FetchedReply fetched{m_unsafeRedirect ? unsafeRedirect() : outcomeOf(*m_reply)};
+    if (fetched.outcome && fetched.outcome->status == LoadOutcome::Status::Succeeded) {
+        fetched.body = std::move(m_body);
+        fetched.contentType = m_reply->rawHeader("Content-Type");
+    }
+    abort();
+    emit finished(fetched);
+}
+
+void ReplyFetch::endTooLarge()
+{
+    abort();
+    m_body.clear();
+    emit finished({LoadOutcome{LoadOutcome::Status::TooLarge, LoadOutcome::ErrorDomain::None, 0}});
+}
+
+} // namespace app

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace platform {
+
+// What the browser engine sends with a navigation, for a request made without it that the service
+// must not tell apart. No Accept-Language: the engine sends none unless it is told one.
+inline const QByteArray EngineUserAgent =
+    QByteArrayLiteral("Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                      "QtWebEngine/" QT_VERSION_STR " Chrome/102.0.5005.177 Safari/537.36");
+inline const QByteArray EngineAccept =
+    QByteArrayLiteral("text/html,application/xhtml+xml,application/xml;q=0.9,image/avif,image/webp,"
+                      "image/apng,*/*;q=0.8,application/signed-exchange;v=b3;q=0.9");
+// It follows this many redirects, to http and https only.
+constexpr int EngineMaxRedirects = 20;
+
+} // namespace platform
