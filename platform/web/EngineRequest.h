@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLocale>
+#include <QStringList>
 
 namespace platform {
 
 // What the browser engine sends with a navigation, for a request made without it that the service
-// must not tell apart. No Accept-Language: the engine sends none unless it is told one.
+// must not tell apart.
 inline const QByteArray EngineUserAgent =
     QByteArrayLiteral("Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) "
                       "QtWebEngine/" QT_VERSION_STR " Chrome/102.0.5005.177 Safari/537.36");
@@ -14,5 +16,17 @@ inline const QByteArray EngineAccept =
                       "image/apng,*/*;q=0.8,application/signed-exchange;v=b3;q=0.9");
 // It follows this many redirects, to http and https only.
 constexpr int EngineMaxRedirects = 20;
+
+// The languages that both the engine and a request made without it ask for: the desktop's, as Qt
+// names them, English for the C locale. The engine sends none of its own, and Qt Network always
+// sends one.
+inline QByteArray AcceptLanguage()
+{
+    QStringList languages = QLocale::system().uiLanguages();
+    languages.removeAll(QStringLiteral("C"));
+    if (languages.isEmpty())
+        languages << QStringLiteral("en");
+    return languages.join(u',').toLatin1();
+}
 
 } // namespace platform

@@ -1,14 +1,21 @@
 #include "platform/web/RestrictedPage.h"
 
+#include "platform/web/EngineRequest.h"
+#include "platform/web/ReplyOnlyInterceptor.h"
+
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
 namespace platform {
 
-RestrictedPage::RestrictedPage(bool pageScripts, QObject* parent)
+RestrictedPage::RestrictedPage(PageUse use, QObject* parent)
     : QWebEnginePage(parent)
+    , m_use(use)
 {
+    const bool shown = use == PageUse::Shown;
     QWebEngineSettings& s = *settings();
-    s.setAttribute(QWebEngineSettings::JavascriptEnabled, pageScripts);
+    s.setAttribute(QWebEngineSettings::JavascriptEnabled, shown);
     s.setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     s.setAttribute(QWebEngineSettings::PluginsEnabled, false);
     s.setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
@@ -17,7 +24,16 @@ RestrictedPage::RestrictedPage(bool pageScripts, QObject* parent)
     // One request per page, not a second one for its icon.
     s.setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     // Chromium's error page tells a person what went wrong, through a script of its own.
-    s.setAttribute(QWebEngineSettings::ErrorPageEnabled, pageScripts);
+    s.setAttribute(QWebEngineSettings::ErrorPageEnabled, shown);
+    // Named, as Qt Network names them, so that a request made without the engine is the same.
+    profile()->setHttpAcceptLanguage(QString::fromLatin1(AcceptLanguage()));
+    if (shown)
+        return;
+    // This page's alone: the shown page, on the same profile, still loads what it refers to.
+    setUrlRequestInterceptor(new ReplyOnlyInterceptor(this));
+    connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& loading) {
+        m_loading = loading.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+    });
 }
 
 bool RestrictedPage::allows(const QUrl& url)
@@ -26,14 +42,46 @@ bool RestrictedPage::allows(const QUrl& url)
     return scheme == u"http" || scheme == u"https";
 }
 
-bool RestrictedPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
+bool RestrictedPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
-    return allows(url);
+    return allows(url) && (m_use == PageUse::Shown || isTheReply(type, isMainFrame));
+}
+
+// The view's own navigation is typed, and its server's redirects come while it loads. A meta
+// refresh or a Refresh header comes as a redirect too, but once the document has loaded; the
+// interceptor stops any that comes sooner.
+bool RestrictedPage::isTheReply(NavigationType type, bool isMainFrame) const
+{
+    return isMainFrame && (type == NavigationTypeTyped || (type == NavigationTypeRedirect && m_loading));
 }
 
 QWebEnginePage* RestrictedPage::createWindow(WebWindowType)
 {
     return nullptr;
+}
+
+// A page's dialog would come up as a window over the program's and hold it up until answered:
+// each is answered at once, unseen, as closed. The engine asks whether to leave a page that wants
+// to be kept (beforeunload) as a confirm too, so such a page stays.
+void RestrictedPage::javaScriptAlert(const QUrl&, const QString&) {}
+
+bool RestrictedPage::javaScriptConfirm(const QUrl&, const QString&)
+{
+    return false;
+}
+
+bool RestrictedPage::javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*)
+{
+    return false;
+}
+
+// A read page's messages are about a reply no one sees, a refused picture or a cookie it may not
+// set, and nothing anyone can act on.
+void RestrictedPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                              int lineNumber, const QString& sourceID)
+{
+    if (m_use == PageUse::Shown)
+        QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceID);
 }
 
 } // namespace platform

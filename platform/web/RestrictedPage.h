@@ -1,23 +1,40 @@
 #pragma once
 
+#include "platform/web/PageUse.h"
+
 #include <QWebEnginePage>
 
 namespace platform {
 
-// A page that goes only to http and https addresses, in every frame, and never opens a window.
-// Plugins, the PDF viewer, pop-ups, page icons and access from local content to files or remote
-// addresses are off; page scripts, and with them the error page, run only when asked for.
+// A page that goes only to http and https addresses, in every frame, never opens a window and
+// shows no dialog. Plugins, the PDF viewer, pop-ups, page icons and access from local content to
+// files or remote addresses are off. A shown page runs its scripts and shows the error page; a
+// read page does neither, fetches the reply alone (the address it was sent to and its server's
+// redirects), goes nowhere once that has loaded, and keeps its console to itself.
 class RestrictedPage final : public QWebEnginePage {
     Q_OBJECT
 
 public:
-    RestrictedPage(bool pageScripts, QObject* parent);
+    RestrictedPage(PageUse use, QObject* parent);
 
     static bool allows(const QUrl& url);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage* createWindow(WebWindowType type) override;
+    void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString& defaultValue,
+                          QString* result) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
+                                  const QString& sourceID) override;
+
+private:
+    bool isTheReply(NavigationType type, bool isMainFrame) const;
+
+    const PageUse m_use;
+    // From the start of a load to its end: only then may its server redirect it.
+    bool m_loading = false;
 };
 
 } // namespace platform

@@ -19,9 +19,12 @@ using ErrorDomain = LoadOutcome::ErrorDomain;
 // again while the reply comes in. Laid out once, at the end, and this wide, which nobody sees, a
 // 1 MiB reply took 350 ms from click to result instead of 800 (medians of 7). The body's text is
 // the same at any width, and it is read with nothing skipped. Set in the application's script
-// world, which runs even where page scripts are off.
+// world, which runs even where page scripts are off. The engine now and then runs it twice in one
+// document (a fresh page among several others on the same host), and the body a first run hides
+// would stay hidden: the second run does nothing.
 const QString LayoutScript = QStringLiteral(
-    "{ const wide = new CSSStyleSheet(); wide.replaceSync(':root { width: 100000px !important }');"
+    "if (!globalThis.layOutForReading) {"
+    " const wide = new CSSStyleSheet(); wide.replaceSync(':root { width: 100000px !important }');"
     " const skipped = new CSSStyleSheet();"
     " skipped.replaceSync('body { content-visibility: hidden !important }');"
     " document.adoptedStyleSheets = [...document.adoptedStyleSheets, wide, skipped];"
@@ -124,7 +127,7 @@ void WebBrowser::hideEvent(QHideEvent* event)
 
 void WebBrowser::attachFreshPage()
 {
-    auto* fresh = new RestrictedPage(m_use == Use::Shown, this);
+    auto* fresh = new RestrictedPage(m_use, this);
     connect(fresh, &QWebEnginePage::loadingChanged, this, &WebBrowser::loadingChanged);
     connect(fresh, &QWebEnginePage::renderProcessTerminated, this, &WebBrowser::rendererGone);
     if (m_use == Use::Read)

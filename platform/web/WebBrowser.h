@@ -3,6 +3,7 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/LoadOutcome.h"
 #include "platform/web/OrderedReads.h"
+#include "platform/web/PageUse.h"
 
 #include <QWebEngineView>
 
@@ -25,10 +26,11 @@ class WebBrowser : public QWebEngineView {
     Q_OBJECT
 
 public:
-    // Shown: a page a person sees and uses. Read: a page that is only read, never seen: no page
-    // scripts, no error page, no history kept, laid out wide, and its renderer
-    // let go once it has handed on a large document.
-    enum class Use { Shown, Read };
+    // Shown: a page a person sees and uses; its scripts run and show no dialog. Read: a page that
+    // is only read, never seen: it fetches the reply alone and goes nowhere once that has loaded;
+    // no page scripts, no error page, no history kept, laid out wide, and its renderer let go once
+    // it has handed on a large document.
+    using Use = PageUse;
 
     explicit WebBrowser(Use use, QWidget* parent = nullptr);
     ~WebBrowser() override;

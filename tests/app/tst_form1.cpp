@@ -10,6 +10,7 @@
 #include "tests/support/Loopback.h"
 #include "tests/support/Messages.h"
 #include "tests/support/PathGuard.h"
+#include "tests/support/ResultBox.h"
 #include "tools/demo-service/DemoService.h"
 #include "tools/demo-service/ServiceReply.h"
 
@@ -212,18 +213,9 @@ QString busyShape()
     return cursor ? QString::number(cursor->shape()) : QStringLiteral("none");
 }
 
-// Waits for the result box to be written: a lookup empties it when it starts.
 std::optional<QString> resultOf(QPlainTextEdit* text2, int timeout = Patience)
 {
-    // A spy's own event loop: the web engine's work starves in qWaitFor's sleeps.
-    QSignalSpy changed(text2, &QPlainTextEdit::textChanged);
-    QElapsedTimer waited;
-    waited.start();
-    while (text2->toPlainText().isEmpty() && waited.elapsed() < timeout)
-        changed.wait(static_cast<int>(timeout - waited.elapsed()));
-    if (text2->toPlainText().isEmpty())
-        return std::nullopt;
-    return text2->toPlainText();
+    return resultbox::resultOf(text2, timeout);
 }
 
 } // namespace
@@ -267,6 +259,7 @@ private slots:
     void faults();
     void waitingShowsBusyAndEmptiesTheResult();
     void newPressSupersedesASlowLookup();
+    void versionPageDialogHoldsNothingUp();
 
 private:
     std::unique_ptr<Form1> openWindow() const;
@@ -899,6 +892,42 @@ void TestForm1::newPressSupersedesASlowLookup()
     shown.removeAll(QStringLiteral("the last lookup's addresses"));
     QCOMPARE(shown, QStringList{expectedLines(DemoService::files().back())});
     QCOMPARE(busyShape(), QStringLiteral("none"));
+}
+
+// A version page that asks something as it loads holds up neither itself nor the next lookup.
+void TestForm1::versionPageDialogHoldsNothingUp()
+{
+    const DemoFile& file = DemoService::files().front();
+    LocalServer site;
+    const app::Settings settings = settingsFor(site.port());
+    site.setReply("/Norvover2.html", {200, "text/html",
+                                      "<html><body>asking<script>alert('3.2 is out');"
+                                      "document.body.innerText = '3.2';</script></body></html>"});
+    site.setReply(loopback::requestTarget(settings, file.pickCode),
+                  {200, "text/plain; charset=utf-8", pickCodeReply(file)});
+    QStringList dialogs;
+    Form1 window(settings);
+    // Closed as soon as it has the focus, so that a dialog holds up only its own test.
+    connect(qApp, &QGuiApplication::focusWindowChanged, &window, [&dialogs] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialogs << dialog->windowTitle();
+            QMetaObject::invokeMethod(dialog, &QWidget::close, Qt::QueuedConnection);
+        }
+    });
+    auto* version = window.findChild<platform::WebBrowser*>(QStringLiteral("WebBrowser2"));
+    QSignalSpy loaded(version, &platform::WebBrowser::DocumentComplete);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(!loaded.isEmpty() || loaded.wait(Patience));
+
+    window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(shareLink(site.port(), file.pickCode));
+    QTest::mouseClick(window.findChild<XPButton*>(QStringLiteral("XPButton1")), Qt::LeftButton);
+    const std::optional<QString> result =
+        resultOf(window.findChild<QPlainTextEdit*>(QStringLiteral("Text2")));
+
+    QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs.join(u';')));
+    QCOMPARE(version->Document().Body().InnerText(), QStringLiteral("3.2"));
+    QCOMPARE(result.value_or(QStringLiteral("<no result>")), expectedLines(file));
 }
 
 int main(int argc, char** argv)

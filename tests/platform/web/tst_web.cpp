@@ -6,6 +6,7 @@
 #include "platform/web/WebBrowser.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLoggingCategory>
 #include <QWebEngineHistory>
 #include <QWebEngineScript>
@@ -138,6 +139,66 @@ quint16 closedPort()
     return port;
 }
 
+// What a document refers to on `server`: everything a page may fetch besides itself.
+QByteArray referencesTo(const LocalServer& server)
+{
+    const auto at = [&server](const QByteArray& target) {
+        return server.url(target).toUtf8();
+    };
+    return "<link rel='stylesheet' href='" + at("/style.css") + "'><link rel='prefetch' href='" +
+           at("/prefetch") + "'><link rel='icon' href='" + at("/icon.png") + "'><script src='" +
+           at("/script.js") + "'></script><img src='" + at("/picture.png") + "'><iframe src='" +
+           at("/frame.html") + "'></iframe>";
+}
+
+// Every dialog that shows while it lives, by its title; each is closed as soon as it shows, so
+// that nothing waits for it.
+class DialogWatch : public QObject {
+public:
+    DialogWatch() { qApp->installEventFilter(this); }
+    const QStringList& shown() const { return m_shown; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && event->type() == QEvent::Show) {
+            m_shown << dialog->windowTitle();
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QStringList m_shown;
+};
+
+// The messages that pages' consoles log (Qt's category "js") while it lives.
+class ConsoleLog {
+public:
+    ConsoleLog()
+    {
+        s_messages.clear();
+        s_next = qInstallMessageHandler(&ConsoleLog::handle);
+    }
+    ~ConsoleLog() { qInstallMessageHandler(s_next); }
+    ConsoleLog(const ConsoleLog&) = delete;
+    ConsoleLog& operator=(const ConsoleLog&) = delete;
+
+    const QStringList& messages() const { return s_messages; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (qstrcmp(context.category, "js") == 0)
+            s_messages << message;
+        s_next(type, context, message);
+    }
+
+    static inline QtMessageHandler s_next = nullptr;
+    static inline QStringList s_messages;
+};
+
 } // namespace
 
 class TestWeb : public QObject {
@@ -177,6 +238,16 @@ private slots:
     void readPagesAreLaidOutWide();
     void shownPageComesBackWhenItsRendererDies();
     void shownPageThatKillsItsRendererLoadingStaysDown();
+    void readPagesFetchOnlyTheReply_data();
+    void readPagesFetchOnlyTheReply();
+    void readPagesFollowServerRedirects_data();
+    void readPagesFollowServerRedirects();
+    void shownPagesLoadWhatTheyReferTo();
+    void consoleLoggedOnlyWhereShown_data();
+    void consoleLoggedOnlyWhereShown();
+    void pageDialogsAreDismissedUnseen();
+    void pageAskingToStayStaysUnseen();
+    void freshReadPagesAmongOthersReadWhole();
 
 private:
     bool startEndlessLoad(WebBrowser& browser, const QByteArray& target);
@@ -739,6 +810,202 @@ void TestWeb::shownPageThatKillsItsRendererLoadingStaysDown()
     QTest::qWait(1000); // time for a load that must not come
     QCOMPARE(m_server.requested().count("/endless-shown"), 1);
     QCOMPARE(completions.texts(), QStringList{"<renderer gone>"});
+}
+
+// However it is asked for, the refresh is refused and ends as stopped; nothing the reply refers to
+// is fetched, and its text stays as it was read.
+void TestWeb::readPagesFetchOnlyTheReply_data()
+{
+    QTest::addColumn<bool>("inHeader");
+    QTest::addColumn<bool>("elsewhere");
+    QTest::addColumn<int>("delay");
+    QTest::newRow("meta refresh elsewhere") << false << true << 0;
+    QTest::newRow("refresh header elsewhere") << true << true << 0;
+    QTest::newRow("meta refresh to its own server, a second on") << false << false << 1;
+}
+
+void TestWeb::readPagesFetchOnlyTheReply()
+{
+    QFETCH(bool, inHeader);
+    QFETCH(bool, elsewhere);
+    QFETCH(int, delay);
+    LocalServer other;
+    const LocalServer& destination = elsewhere ? other : m_server;
+    const QByteArray refresh = QByteArray::number(delay) + "; url=" + destination.url("/refreshed").toUtf8();
+    const QByteArray head = inHeader ? QByteArray() : "<meta http-equiv='refresh' content='" + refresh + "'>";
+    const QByteArray target = "/referring/" + QByteArray(QTest::currentDataTag()).toPercentEncoding();
+    m_server.setReply(
+        target, {200, "text/html",
+                 "<html><head>" + head + "</head><body>as served" + referencesTo(other) + "</body></html>",
+                 inHeader ? "Refresh: " + refresh + "\r\n" : QByteArray()});
+    m_server.setReply("/after", {200, "text/plain", "after"});
+    WebBrowser browser(WebBrowser::Use::Read);
+    const Completions completions(browser);
+
+    browser.Navigate(m_server.url(target));
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 2, Patience);
+    QCOMPARE(shownText(browser), QStringLiteral("as served"));
+    browser.Navigate(m_server.url("/after"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 3, Patience);
+    QCOMPARE(completions.texts(), (QStringList{"as served", "<stopped>", "after"}));
+    QCOMPARE(other.requested(), QList<QByteArray>());
+    QVERIFY(!m_server.requested().contains("/refreshed"));
+}
+
+void TestWeb::readPagesFollowServerRedirects_data()
+{
+    QTest::addColumn<bool>("elsewhere");
+    QTest::newRow("to another path") << false;
+    QTest::newRow("to another server") << true;
+}
+
+void TestWeb::readPagesFollowServerRedirects()
+{
+    QFETCH(bool, elsewhere);
+    LocalServer other;
+    LocalServer& destination = elsewhere ? other : m_server;
+    const QByteArray target = "/moved/" + QByteArray(QTest::currentDataTag()).toPercentEncoding();
+    m_server.setReply(target,
+                      {302, "text/html", {}, "Location: " + destination.url("/here").toUtf8() + "\r\n"});
+    destination.setReply("/here", {200, "text/plain", ServiceReply});
+    WebBrowser browser(WebBrowser::Use::Read);
+    const Completions completions(browser);
+
+    browser.Navigate(m_server.url(target));
+
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
+    QCOMPARE(completions.texts(), QStringList{QString::fromUtf8(ServiceReply)});
+    QCOMPARE(browser.url(), QUrl(destination.url("/here")));
+}
+
+// Only a read page fetches the reply alone, though both share the engine's profile.
+void TestWeb::shownPagesLoadWhatTheyReferTo()
+{
+    LocalServer other;
+    m_server.setReply("/referring",
+                      {200, "text/html", "<html><body>as served" + referencesTo(other) + "</body></html>"});
+    WebBrowser read(WebBrowser::Use::Read);
+    WebBrowser shown(WebBrowser::Use::Shown);
+    QSignalSpy readCompleted(&read, &WebBrowser::DocumentComplete);
+    QSignalSpy shownCompleted(&shown, &WebBrowser::DocumentComplete);
+    read.Navigate(m_server.url("/referring"));
+    QVERIFY(readCompleted.wait(Patience));
+
+    shown.Navigate(m_server.url("/referring"));
+
+    QVERIFY(shownCompleted.wait(Patience));
+    QCOMPARE(describe(shown.Document()), QStringLiteral("as served"));
+    // What holds up its load; a prefetch may come later, and page icons are off.
+    for (const char* target : {"/frame.html", "/picture.png", "/script.js", "/style.css"})
+        QVERIFY2(other.requested().contains(target), target);
+}
+
+// A cookie set from a meta element is refused, and the console says so, scripts or none.
+void TestWeb::consoleLoggedOnlyWhereShown_data()
+{
+    QTest::addColumn<WebBrowser::Use>("use");
+    QTest::addColumn<int>("logged");
+    QTest::newRow("shown") << WebBrowser::Use::Shown << 1;
+    QTest::newRow("read") << WebBrowser::Use::Read << 0;
+}
+
+void TestWeb::consoleLoggedOnlyWhereShown()
+{
+    QFETCH(WebBrowser::Use, use);
+    QFETCH(int, logged);
+    m_server.setReply("/cookie", {200, "text/html",
+                                  "<html><head><meta http-equiv='set-cookie' content='kept=no'></head>"
+                                  "<body>as served</body></html>"});
+    WebBrowser browser(use);
+    QSignalSpy completed(&browser, &WebBrowser::DocumentComplete);
+    const ConsoleLog log;
+
+    browser.Navigate(m_server.url("/cookie"));
+
+    QVERIFY(completed.wait(Patience));
+    QCOMPARE(describe(browser.Document()), QStringLiteral("as served"));
+    QCOMPARE(log.messages().size(), logged);
+}
+
+void TestWeb::pageDialogsAreDismissedUnseen()
+{
+    m_server.setReply("/dialogs", {200, "text/html",
+                                   "<html><body><script>"
+                                   "const answers = [alert('a'), confirm('c'), prompt('p', 'given')];"
+                                   "document.body.innerText = answers.map(String).join(' ');"
+                                   "</script></body></html>"});
+    WebBrowser browser(WebBrowser::Use::Shown);
+    QSignalSpy completed(&browser, &WebBrowser::DocumentComplete);
+    const DialogWatch dialogs;
+
+    browser.Navigate(m_server.url("/dialogs"));
+
+    QVERIFY(completed.wait(Patience));
+    QCOMPARE(describe(browser.Document()), QStringLiteral("undefined false null"));
+    QVERIFY2(dialogs.shown().isEmpty(), qPrintable(dialogs.shown().join(u';')));
+}
+
+// The engine asks before leaving a page that a person has used and that asks to be kept.
+void TestWeb::pageAskingToStayStaysUnseen()
+{
+    m_server.setReply("/keep", {200, "text/html",
+                                "<html><body>kept<script>"
+                                "addEventListener('beforeunload', event => { event.preventDefault();"
+                                " event.returnValue = 'stay'; });"
+                                "addEventListener('click', () => { document.title = 'used'; });"
+                                "</script></body></html>"});
+    m_server.setReply("/after", {200, "text/plain", "after"});
+    WebBrowser browser(WebBrowser::Use::Shown);
+    browser.resize(200, 100);
+    browser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&browser));
+    QSignalSpy completed(&browser, &WebBrowser::DocumentComplete);
+    browser.Navigate(m_server.url("/keep"));
+    QVERIFY(completed.wait(Patience));
+    QSignalSpy titled(&browser, &QWebEngineView::titleChanged);
+    QTest::mouseClick(browser.focusProxy(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTRY_VERIFY_WITH_TIMEOUT(titled.contains(QVariantList{QStringLiteral("used")}), Patience);
+    const DialogWatch dialogs;
+    QSignalSpy started(&browser, &QWebEngineView::loadStarted);
+
+    browser.Navigate(m_server.url("/after"));
+
+    // Asked behind the navigation, answered once the page has had its answer.
+    QCOMPARE(shownText(browser), QStringLiteral("kept"));
+    QVERIFY2(dialogs.shown().isEmpty(), qPrintable(dialogs.shown().join(u';')));
+    QCOMPARE(started.size(), 0);
+}
+
+// As a window opened beside others lies: with pages of the same host about, the engine now and
+// then sets a fresh read page's layout up twice, which none of these rounds may show.
+void TestWeb::freshReadPagesAmongOthersReadWhole()
+{
+    m_server.setReply("/version", {200, "text/html", "<html><body>version 3.1</body></html>"});
+    m_server.setReply("/reply", {200, "text/plain", ServiceReply});
+    const auto load = [this](WebBrowser& browser, const QByteArray& target) {
+        QSignalSpy completed(&browser, &WebBrowser::DocumentComplete);
+        browser.show();
+        browser.Navigate(m_server.url(target));
+        return completed.wait(Patience);
+    };
+    WebBrowser shownBefore(WebBrowser::Use::Shown);
+    WebBrowser readBefore(WebBrowser::Use::Read);
+    QVERIFY(load(shownBefore, "/version"));
+    QVERIFY(load(readBefore, "/reply"));
+
+    // Without the guard against it, each of ten runs of this many showed an empty body.
+    constexpr int Rounds = 20;
+    QStringList read;
+    for (int round = 0; round < Rounds; ++round) {
+        WebBrowser shown(WebBrowser::Use::Shown);
+        WebBrowser fresh(WebBrowser::Use::Read);
+        QVERIFY(load(shown, "/version"));
+        QVERIFY(load(fresh, "/reply"));
+        read << describe(fresh.Document());
+    }
+
+    QCOMPARE(read, QStringList(Rounds, QString::fromUtf8(ServiceReply)));
 }
 
 int main(int argc, char** argv)

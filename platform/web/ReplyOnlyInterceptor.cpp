@@ -1,0 +1,16 @@
+#include "platform/web/ReplyOnlyInterceptor.h"
+
+#include "platform/web/RestrictedPage.h"
+
+namespace platform {
+
+// A document's requests name its origin as their initiator, a meta refresh's too; the view's own
+// navigation names none, and keeps none through its server's redirects.
+void ReplyOnlyInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info)
+{
+    const bool askedFor =
+        info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame && info.initiator().isEmpty();
+    info.block(!askedFor || !RestrictedPage::allows(info.requestUrl()));
+}
+
+} // namespace platform
