@@ -20,8 +20,9 @@ using platform::Completion;
 using platform::HtmlDocument;
 
 // The lookups one after another, each as the window makes it: the same request, the same reading
-// of its reply, the same outcome and time limit. The reply comes through Qt Network; only one
-// that is not plain JSON text is handed to the browser engine, which then starts.
+// of its reply, the same outcome and time limit. The reply comes through Qt Network; for one that
+// is not plain JSON text the browser engine starts and makes the request again, as the window
+// does, so that it reads the document as the window reads it.
 class Batch {
 public:
     Batch(const Settings& settings, Links& links, const std::function<void(const LinkLookup&)>& report)
@@ -65,7 +66,7 @@ private:
     {
         m_fetch.release()->deleteLater(); // it is still reporting
         if (!reply.outcome) {
-            browser().Navigate(m_address); // the engine asks again, and tells
+            browser().Navigate(m_address); // its end, too, only the engine can tell
             return;
         }
         if (reply.outcome->status != platform::LoadOutcome::Status::Succeeded) {

@@ -30,8 +30,6 @@ std::optional<LoadOutcome> transportFailure(QNetworkReply::NetworkError error, i
         return failed(Domain::Certificate, -200); // ERR_CERT_COMMON_NAME_INVALID and its kind
     case QNetworkReply::TooManyRedirectsError:
         return failed(Domain::Http, -310); // ERR_TOO_MANY_REDIRECTS
-    case QNetworkReply::InsecureRedirectError:
-        return failed(Domain::Http, -311); // ERR_UNSAFE_REDIRECT
     case QNetworkReply::ProtocolFailure:
     case QNetworkReply::ProtocolUnknownError:
         return failed(Domain::Http, -370); // ERR_INVALID_HTTP_RESPONSE

@@ -18,6 +18,7 @@ QNetworkRequest engineRequest(const QUrl& address)
     QNetworkRequest request(address);
     request.setHeader(QNetworkRequest::UserAgentHeader, platform::EngineUserAgent);
     request.setRawHeader("Accept", platform::EngineAccept);
+    request.setRawHeader("Accept-Language", platform::AcceptLanguage());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(platform::EngineMaxRedirects);
@@ -29,18 +30,14 @@ std::optional<LoadOutcome> outcomeOf(const QNetworkReply& reply)
     return NetworkOutcome(reply.error(), reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
 }
 
-LoadOutcome unsafeRedirect()
-{
-    return {LoadOutcome::Status::Failed, LoadOutcome::ErrorDomain::Http, -311}; // ERR_UNSAFE_REDIRECT
-}
-
 } // namespace
 
 ReplyFetch::ReplyFetch(QNetworkAccessManager& network, const QUrl& address, qint64 maxBytes)
     : m_reply(network.get(engineRequest(address)))
     , m_maxBytes(maxBytes)
 {
-    connect(m_reply, &QNetworkReply::redirected, this, &ReplyFetch::redirected);
+    // Qt goes on to http and https only, as the engine does; from https to http too, once allowed.
+    connect(m_reply, &QNetworkReply::redirected, m_reply, &QNetworkReply::redirectAllowed);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &ReplyFetch::headArrived);
     connect(m_reply, &QNetworkReply::readyRead, this, &ReplyFetch::received);
     connect(m_reply, &QNetworkReply::finished, this, &ReplyFetch::ended);
@@ -61,17 +58,6 @@ void ReplyFetch::abort()
     m_reply = nullptr;
 }
 
-// The engine goes on to http and https only.
-void ReplyFetch::redirected(const QUrl& to)
-{
-    if (to.scheme() == u"http" || to.scheme() == u"https") {
-        emit m_reply->redirectAllowed();
-        return;
-    }
-    m_unsafeRedirect = true;
-    m_reply->abort();
-}
-
 // A body announced past the cap is not waited for.
 void ReplyFetch::headArrived()
 {
@@ -89,7 +75,7 @@ void ReplyFetch::received()
 void ReplyFetch::ended()
 {
     m_body += m_reply->readAll();
-    FetchedReply fetched{m_unsafeRedirect ? unsafeRedirect() : outcomeOf(*m_reply)};
+    FetchedReply fetched{outcomeOf(*m_reply)};
     if (fetched.outcome && fetched.outcome->status == LoadOutcome::Status::Succeeded) {
         fetched.body = std::move(m_body);
         fetched.contentType = m_reply->rawHeader("Content-Type");

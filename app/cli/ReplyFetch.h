@@ -38,7 +38,6 @@ signals:
     void finished(const app::FetchedReply& reply);
 
 private:
-    void redirected(const QUrl& to);
     void headArrived();
     void received();
     void ended();
@@ -47,7 +46,6 @@ private:
     QNetworkReply* m_reply;
     const qint64 m_maxBytes;
     QByteArray m_body;
-    bool m_unsafeRedirect = false;
 };
 
 } // namespace app

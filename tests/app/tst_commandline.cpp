@@ -8,6 +8,7 @@
 #include "tests/support/LocalServer.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/Messages.h"
+#include "tests/support/ResultBox.h"
 #include "tools/demo-service/DemoService.h"
 #include "tools/demo-service/ServiceReply.h"
 
@@ -23,6 +24,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using app::CommandLine;
 using expected::InvalidCode;
@@ -40,6 +42,8 @@ namespace {
 constexpr int Patience = 20000;
 // Short, so that a reply that never comes is given up soon.
 constexpr int ShortTimeLimit = 1500;
+// The faulty service's replies are a few KiB at most, but for those made to pass it.
+constexpr int SmallCap = 4096;
 
 const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 const QString Usage = QStringLiteral("Try 'norvohelper-mini --help' for more information.");
@@ -119,6 +123,26 @@ Run run(const CommandLine& commandLine, const app::Settings& settings, const QBy
     return result;
 }
 
+// A window on screen, asking the service of `settings`.
+std::unique_ptr<Form1> openWindow(const app::Settings& settings)
+{
+    auto window = std::make_unique<Form1>(settings);
+    window->show();
+    return QTest::qWaitForWindowExposed(window.get()) ? std::move(window) : nullptr;
+}
+
+// What the window's Text2 shows once a press with `link` in Text1 has ended; nothing when the
+// press leaves the last result there or the lookup does not end.
+std::optional<QString> shownBy(Form1& window, const QString& link)
+{
+    auto* text2 = window.findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+    window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(link);
+    QTest::mouseClick(window.findChild<XPButton*>(QStringLiteral("XPButton1")), Qt::LeftButton);
+    if (!text2->toPlainText().isEmpty())
+        return std::nullopt;
+    return resultbox::resultOf(text2, Patience);
+}
+
 // A port nothing listens on: taken, then given back.
 quint16 closedPort()
 {
@@ -148,6 +172,9 @@ private slots:
     void outcomesAsJsonLines_data();
     void outcomesAsJsonLines();
     void labelsAreTheWindowsText();
+    void bothFrontEndsAskTheSame();
+    void bothFrontEndsSayTheSame_data();
+    void bothFrontEndsSayTheSame();
     void batchFileWithBlanksAndComments();
     void standardInput();
     void unreadableBatchFile();
@@ -159,6 +186,8 @@ private:
     quint16 m_port = 0;
     LocalServer m_faultyService;
     app::Settings m_faulty;
+    // Asking the faulty service, made once for the test that compares it with the command line.
+    std::unique_ptr<Form1> m_faultyWindow;
 };
 
 void TestCommandLine::initTestCase()
@@ -183,6 +212,20 @@ void TestCommandLine::initTestCase()
     m_faultyService.setReply(target("cut"), {200, json, reply, {}, LocalServer::Ending::Cut});
     m_faultyService.setReply(target("slow"),
                              {200, json, reply, {}, LocalServer::Ending::Complete, 3 * ShortTimeLimit});
+    const QByteArray toGood = "Location: " + m_faultyService.url(target("good")).toUtf8() + "\r\n";
+    m_faultyService.setReply(target("redirected"), {302, "text/html", {}, toGood});
+    m_faultyService.setReply(target("toftp"), {302, "text/html", {}, "Location: ftp://127.0.0.1/x\r\n"});
+    m_faultyService.setReply(target("html"), {200, "text/html; charset=utf-8", reply});
+    m_faultyService.setReply(target("gbk"), {200, "text/plain; charset=gbk", reply});
+    const QString text = QString::fromUtf8(reply);
+    m_faultyService.setReply(
+        target("utf16"),
+        {200, "text/plain",
+         QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)});
+    m_faultyService.setReply(target("large"), {200, json, QByteArray(2 * SmallCap, ' ') + reply});
+    m_faultyService.setReply(
+        target("endless"), {200, json, QByteArray(2 * SmallCap, ' ') + reply, {}, LocalServer::Ending::Held});
+    m_faulty.MaxReplyBytes = SmallCap;
 }
 
 void TestCommandLine::parse_data()
@@ -334,6 +377,10 @@ void TestCommandLine::outcomesAsJsonLines_data()
     QTest::newRow("pretty-printed https") << QStringList{"pretty"} << QStringList{"ok"} << 0;
     QTest::newRow("a valid reply without addresses")
         << QStringList{"good", "empty"} << QStringList{"ok", "no-addresses"} << 3;
+    QTest::newRow("past the cap, announced")
+        << QStringList{"large", "good"} << QStringList{"too-large", "ok"} << 3;
+    QTest::newRow("past the cap, never ending")
+        << QStringList{"endless", "good"} << QStringList{"too-large", "ok"} << 3;
     QTest::newRow("a link too long to send, then the next")
         << QStringList{QString(2 * 1024 * 1024, u'a'), "good"} << QStringList{"link-too-long", "ok"} << 1;
 }
@@ -379,17 +426,90 @@ void TestCommandLine::outcomesAsJsonLines()
 void TestCommandLine::labelsAreTheWindowsText()
 {
     const QString link = shareLink(m_port, demoFile(0).pickCode);
-    Form1 window(settingsFor(m_port));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* text2 = window.findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
-    window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(link);
-    QTest::mouseClick(window.findChild<XPButton*>(QStringLiteral("XPButton1")), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!text2->toPlainText().isEmpty(), Patience);
+    const std::unique_ptr<Form1> window = openWindow(settingsFor(m_port));
+    QVERIFY(window);
+    const std::optional<QString> shown = shownBy(*window, link);
+    QVERIFY(shown);
 
     const Run result = run(lookup({link}, Format::Labels), settingsFor(m_port));
     QCOMPARE(result.status, 0);
-    QCOMPARE(result.out, text2->toPlainText() + u'\n');
+    QCOMPARE(result.out, *shown + u'\n');
+}
+
+void TestCommandLine::bothFrontEndsSayTheSame_data()
+{
+    QTest::addColumn<QString>("pickCode");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("JSON text") << "good"
+                               << "ok";
+    QTest::newRow("pretty-printed https") << "pretty"
+                                          << "ok";
+    QTest::newRow("no addresses") << "empty"
+                                  << "no-addresses";
+    QTest::newRow("unknown code") << "unknown"
+                                  << "invalid";
+    QTest::newRow("redirected") << "redirected"
+                                << "ok";
+    QTest::newRow("HTML, read by the engine") << "html"
+                                              << "ok";
+    QTest::newRow("a charset only the engine knows") << "gbk"
+                                                     << "ok";
+    QTest::newRow("UTF-16 with its byte order mark") << "utf16"
+                                                     << "ok";
+    QTest::newRow("HTTP 500") << "plain500"
+                              << "http-error";
+    QTest::newRow("HTTP 404") << "nosuchtarget"
+                              << "http-error";
+    QTest::newRow("cut off") << "cut"
+                             << "unreachable";
+    QTest::newRow("not HTTP") << "nothttp"
+                              << "unreadable";
+    QTest::newRow("redirected to ftp") << "toftp"
+                                       << "unreadable";
+    QTest::newRow("past the time limit") << "slow"
+                                         << "timeout";
+}
+
+// The service cannot tell the two front ends apart, and the command line asks once.
+void TestCommandLine::bothFrontEndsAskTheSame()
+{
+    const QStringList compared{"user-agent", "accept", "accept-language"};
+    const auto headersOfTheLast = [&] {
+        QMap<QString, QString> headers;
+        for (const QByteArray& line : m_faultyService.heads().last().split('\n').mid(1)) {
+            const QString name = QString::fromLatin1(line.left(line.indexOf(':'))).toLower();
+            if (compared.contains(name))
+                headers.insert(name, QString::fromLatin1(line.mid(line.indexOf(':') + 1)).trimmed());
+        }
+        return headers;
+    };
+    const std::unique_ptr<Form1> window = openWindow(m_faulty);
+    QVERIFY(window);
+    QVERIFY(shownBy(*window, faultyLink("good")));
+    const QMap<QString, QString> fromTheWindow = headersOfTheLast();
+    QVERIFY(fromTheWindow.contains("user-agent"));
+
+    const qsizetype before = m_faultyService.requested().size();
+    QCOMPARE(run(lookup({faultyLink("good")}), m_faulty).status, 0);
+    QCOMPARE(m_faultyService.requested().size(), before + 1);
+    QCOMPARE(headersOfTheLast(), fromTheWindow);
+}
+
+// Each reply and each fault through the window and through the command line: one outcome, one text.
+void TestCommandLine::bothFrontEndsSayTheSame()
+{
+    QFETCH(QString, pickCode);
+    QFETCH(QString, outcome);
+    if (!m_faultyWindow)
+        m_faultyWindow = openWindow(m_faulty);
+    QVERIFY(m_faultyWindow);
+    const std::optional<QString> shown = shownBy(*m_faultyWindow, faultyLink(pickCode));
+    QVERIFY(shown);
+
+    const Run result = run(lookup({faultyLink(pickCode)}, Format::Json), m_faulty);
+    const QJsonObject line = QJsonDocument::fromJson(result.out.toUtf8()).object();
+    QCOMPARE(line["outcome"].toString(), outcome);
+    QCOMPARE(line["message"].toString(), *shown);
 }
 
 void TestCommandLine::batchFileWithBlanksAndComments()

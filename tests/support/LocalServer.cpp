@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -36,9 +37,8 @@ LocalServer::LocalServer()
                 *head += socket->readAll();
                 if (!head->contains("\r\n\r\n"))
                     return;
-                const QByteArray target = head->split(' ').value(1);
-                head->clear();
-                serve(socket, target);
+                const QByteArray request = std::exchange(*head, {});
+                serve(socket, request);
             });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
@@ -50,9 +50,11 @@ QString LocalServer::url(const QByteArray& target) const
     return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(QString::fromUtf8(target));
 }
 
-void LocalServer::serve(QTcpSocket* socket, const QByteArray& target)
+void LocalServer::serve(QTcpSocket* socket, const QByteArray& request)
 {
+    const QByteArray target = request.split(' ').value(1);
     m_requested.append(target);
+    m_heads.append(request.left(request.indexOf("\r\n\r\n")));
     const Reply reply =
         m_replies.value(target, Reply{404, "text/html", "<html><body>no such page</body></html>"});
     if (reply.delayMs == 0)

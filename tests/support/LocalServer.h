@@ -43,13 +43,16 @@ public:
     QString url(const QByteArray& target) const;
     quint16 port() const { return m_port; }
     const QList<QByteArray>& requested() const { return m_requested; }
+    // The request line and header lines of each request, in the same order.
+    const QList<QByteArray>& heads() const { return m_heads; }
 
 private:
-    void serve(QTcpSocket* socket, const QByteArray& target);
+    void serve(QTcpSocket* socket, const QByteArray& request);
     static void send(QTcpSocket* socket, const Reply& reply);
 
     QTcpServer m_server;
     quint16 m_port = 0;
     QHash<QByteArray, Reply> m_replies;
     QList<QByteArray> m_requested;
+    QList<QByteArray> m_heads;
 };
