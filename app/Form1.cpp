@@ -155,6 +155,7 @@ void Form1::createControls()
     WebBrowser1 = placed(new platform::WebBrowser(platform::WebBrowser::Use::Read, this), "WebBrowser1",
                          fromTwips(360, 720, 1335, 615));
     app::withholdFromAssistiveTechnology(WebBrowser1); // it only fetches replies, behind XPButton1
+    WebBrowser1->SetReplyCap(m_settings.MaxReplyBytes);
 
     Label1 = placed(
         new QLabel(QStringLiteral("Hushwell %1 最后更新于10/09/26").arg(m_settings.HomePageUrl()), this),

@@ -110,6 +110,7 @@ private:
     {
         if (!m_browser) {
             m_browser = std::make_unique<platform::WebBrowser>(platform::WebBrowser::Use::Read);
+            m_browser->SetReplyCap(m_settings.MaxReplyBytes);
             QObject::connect(m_browser.get(), &platform::WebBrowser::DocumentComplete,
                              [this] { completed(); });
         }

@@ -36,6 +36,10 @@ const QString LayoutScript = QStringLiteral(
 // fresh one.
 constexpr qsizetype LargeBodyChars = 256 * 1024;
 
+// Often enough that a reply streaming in on loopback adds little past its cap, seldom enough to
+// cost nothing.
+constexpr int RendererCheckMs = 100;
+
 // A document answers with a list: [] when it has no body, [text] when it has one.
 const QString BodyTextScript =
     QStringLiteral("globalThis.layOutForReading?.(); document.body ? [document.body.innerText] : []");
@@ -98,6 +102,8 @@ WebBrowser::WebBrowser(Use use, QWidget* parent)
     , m_use(use)
     , m_reads(std::make_shared<OrderedReads>([this](const Completion& completion) { deliver(completion); }))
 {
+    m_rendererCheck.setInterval(RendererCheckMs);
+    connect(&m_rendererCheck, &QTimer::timeout, this, &WebBrowser::checkRenderer);
 }
 
 // The page outlives this part of the view and may still report while it goes.
@@ -147,6 +153,7 @@ void WebBrowser::dropPage()
     m_page->deleteLater();
     m_page = nullptr;
     m_loading = false;
+    m_rendererCheck.stop();
 }
 
 void WebBrowser::Navigate(const QString& address)
@@ -165,6 +172,12 @@ void WebBrowser::Navigate(const QString& address)
     });
 }
 
+void WebBrowser::SetReplyCap(qint64 bytes)
+{
+    if (m_use == Use::Read)
+        m_budget.emplace(bytes);
+}
+
 void WebBrowser::Stop()
 {
     const bool wasLoading = m_loading;
@@ -181,9 +194,14 @@ void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& loading)
         m_navigationAsked = false;
         m_loading = true;
         m_rendererGone = false;
+        if (m_budget) {
+            m_budget->reset();
+            m_rendererCheck.start();
+        }
         return;
     }
     m_loading = false;
+    m_rendererCheck.stop();
     LoadOutcome outcome{statusOf(loading), domainOf(loading.errorDomain()), loading.errorCode()};
     if (loading.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
         outcome.status = Status::Stopped;
@@ -217,6 +235,18 @@ void WebBrowser::readBody(const LoadOutcome& outcome)
                               if (const auto alive = reads.lock())
                                   alive->answer(ticket, documentFrom(answer));
                           });
+}
+
+// The page goes, and its renderer with it, as on a stop; the load ends as too large.
+void WebBrowser::checkRenderer()
+{
+    const std::optional<qint64> resident = residentBytes(m_page ? m_page->renderProcessPid() : 0);
+    if (!m_loading || !resident || !m_budget->spentBy(*resident))
+        return;
+    m_rendererCheck.stop();
+    dropPage();
+    m_reads->abandonAll(Status::Stopped);
+    m_reads->add({{Status::TooLarge, ErrorDomain::None, 0}, HtmlDocument()});
 }
 
 void WebBrowser::deliver(const Completion& completion)

@@ -4,10 +4,13 @@
 #include "platform/web/LoadOutcome.h"
 #include "platform/web/OrderedReads.h"
 #include "platform/web/PageUse.h"
+#include "platform/web/RendererBudget.h"
 
+#include <QTimer>
 #include <QWebEngineView>
 
 #include <memory>
+#include <optional>
 
 class QWebEngineLoadingInfo;
 
@@ -36,6 +39,9 @@ public:
     ~WebBrowser() override;
 
     void Navigate(const QString& address);
+    // A read page ends a load whose renderer grows past what a reply of `bytes` may cost it, as
+    // too large: a reply that never ends cannot take the machine's memory.
+    void SetReplyCap(qint64 bytes);
     // Ends whatever the view is doing, even a renderer busy with a huge reply: the page and its
     // renderer go, and the next navigation makes fresh ones. A load it cut short completes as
     // stopped before it returns.
@@ -60,6 +66,7 @@ private:
     void rendererGone();
     void readBody(const LoadOutcome& outcome);
     void deliver(const Completion& completion);
+    void checkRenderer();
 
     const Use m_use;
     // This view's child, never the view's own default page; null until the first navigation.
@@ -71,6 +78,9 @@ private:
     bool m_rendererGone = false;
     // Shared with the read callbacks only weakly: once this view starts going, late answers drop.
     std::shared_ptr<OrderedReads> m_reads;
+    // While a load runs, when a cap is set.
+    std::optional<RendererBudget> m_budget;
+    QTimer m_rendererCheck;
 };
 
 } // namespace platform

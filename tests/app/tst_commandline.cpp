@@ -223,8 +223,10 @@ void TestCommandLine::initTestCase()
         {200, "text/plain",
          QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)});
     m_faultyService.setReply(target("large"), {200, json, QByteArray(2 * SmallCap, ' ') + reply});
+    // In large pieces, so that the window's renderer too goes past its cap well within the time limit.
     m_faultyService.setReply(
-        target("endless"), {200, json, QByteArray(2 * SmallCap, ' ') + reply, {}, LocalServer::Ending::Held});
+        target("endless"),
+        {200, json, QByteArray(256 * 1024, ' ') + reply, {}, LocalServer::Ending::Endless});
     m_faulty.MaxReplyBytes = SmallCap;
 }
 
@@ -466,6 +468,8 @@ void TestCommandLine::bothFrontEndsSayTheSame_data()
                               << "unreadable";
     QTest::newRow("redirected to ftp") << "toftp"
                                        << "unreadable";
+    QTest::newRow("never ending") << "endless"
+                                  << "too-large";
     QTest::newRow("past the time limit") << "slow"
                                          << "timeout";
 }

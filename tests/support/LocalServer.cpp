@@ -74,7 +74,7 @@ void LocalServer::send(QTcpSocket* socket, const Reply& reply)
         "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonFor(reply.status) + "\r\n";
     message += "Content-Type: " + reply.contentType + "\r\n" + reply.extraHeaders;
     const qsizetype announced = reply.body.size() + (reply.ending == Ending::Cut ? 100 : 0);
-    if (reply.ending != Ending::Held)
+    if (reply.ending != Ending::Held && reply.ending != Ending::Endless)
         message += "Content-Length: " + QByteArray::number(announced) + "\r\nConnection: close\r\n";
     message += "\r\n" + reply.body;
     socket->write(message);
@@ -83,6 +83,13 @@ void LocalServer::send(QTcpSocket* socket, const Reply& reply)
         socket->disconnectFromHost();
         break;
     case Ending::Held:
+        break;
+    case Ending::Endless:
+        // A little ahead of the client at a time, so that the server's memory stays flat.
+        connect(socket, &QTcpSocket::bytesWritten, socket, [socket, body = reply.body] {
+            if (socket->bytesToWrite() < body.size())
+                socket->write(body);
+        });
         break;
     case Ending::Cut:
         socket->flush();

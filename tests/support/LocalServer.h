@@ -18,6 +18,7 @@ public:
         Complete, // the whole body, then the connection closes
         Held,     // head and body sent, then the connection stays open: the load never ends
         Cut,      // a longer body announced, this one sent, then the connection is reset
+        Endless,  // no length announced, then the body again and again until the client goes
     };
 
     // A reply of this status is its body alone, with no HTTP head: a server that speaks another protocol.

@@ -26,6 +26,7 @@ using Ending = LocalServer::Ending;
 Q_DECLARE_METATYPE(WebBrowser::Use)
 Q_DECLARE_METATYPE(Status)
 Q_DECLARE_METATYPE(ErrorDomain)
+Q_DECLARE_METATYPE(Ending)
 
 namespace {
 
@@ -230,6 +231,8 @@ private slots:
     void stopEndsTheLoadAndItsRenderer();
     void stopWhenIdleCompletesNothing();
     void pageOnlyFromNavigationToStop();
+    void capEndsOnlyARepliesTooLarge_data();
+    void capEndsOnlyARepliesTooLarge();
     void renderersOfLargeReadsGo_data();
     void renderersOfLargeReadsGo();
     void historyKeptOnlyWhereShown_data();
@@ -682,6 +685,35 @@ void TestWeb::pageOnlyFromNavigationToStop()
 
     QTRY_VERIFY_WITH_TIMEOUT(!alive(renderer), Patience);
     QVERIFY(!browser.findChild<QWebEnginePage*>());
+}
+
+void TestWeb::capEndsOnlyARepliesTooLarge_data()
+{
+    QTest::addColumn<Ending>("ending");
+    QTest::addColumn<QString>("described");
+    QTest::newRow("the cap's size, read") << Ending::Complete << QString::fromUtf8(largeReply());
+    QTest::newRow("never ending, ended") << Ending::Endless << "<too large>";
+}
+
+// The cap is 1 MiB: a reply of that size is read whole; one that goes on is ended, its renderer
+// gone, and the next load works.
+void TestWeb::capEndsOnlyARepliesTooLarge()
+{
+    QFETCH(Ending, ending);
+    QFETCH(QString, described);
+    m_server.setReply("/capped", {200, "text/plain; charset=utf-8", largeReply(), {}, ending});
+    m_server.setReply("/after", {200, "text/plain", "after"});
+    WebBrowser browser(WebBrowser::Use::Read);
+    browser.SetReplyCap(largeReply().size());
+    const Completions completions(browser);
+
+    browser.Navigate(m_server.url("/capped"));
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
+    QCOMPARE(completions.texts().first(), described);
+
+    browser.Navigate(m_server.url("/after"));
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 2, Patience);
+    QCOMPARE(completions.texts().last(), QStringLiteral("after"));
 }
 
 void TestWeb::renderersOfLargeReadsGo_data()
