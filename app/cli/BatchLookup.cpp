@@ -32,6 +32,8 @@ public:
     {
         m_timeLimit.setSingleShot(true);
         QObject::connect(&m_timeLimit, &QTimer::timeout, [this] { timeLimitReached(); });
+        m_retry.setSingleShot(true);
+        QObject::connect(&m_retry, &QTimer::timeout, [this] { fetch(); });
     }
 
     void run()
@@ -56,15 +58,34 @@ private:
             return;
         }
         m_waiting = true;
+        m_retried = false;
+        m_timeLimit.start(m_settings.RequestTimeoutMs);
+        fetch();
+    }
+
+    void fetch()
+    {
         m_fetch = std::make_unique<ReplyFetch>(m_network, QUrl(m_address), m_settings.MaxReplyBytes);
         QObject::connect(m_fetch.get(), &ReplyFetch::finished,
                          [this](const FetchedReply& reply) { fetched(reply); });
-        m_timeLimit.start(m_settings.RequestTimeoutMs);
+    }
+
+    // Once a link, and only when the answer can still come within the time limit.
+    bool waitedOut(const FetchedReply& reply)
+    {
+        if (!reply.retryAfterSeconds || m_retried ||
+            qint64{*reply.retryAfterSeconds} * 1000 >= m_timeLimit.remainingTime())
+            return false;
+        m_retried = true;
+        m_retry.start(*reply.retryAfterSeconds * 1000);
+        return true;
     }
 
     void fetched(const FetchedReply& reply)
     {
         m_fetch.release()->deleteLater(); // it is still reporting
+        if (waitedOut(reply))
+            return;
         if (!reply.outcome) {
             browser().Navigate(m_address); // its end, too, only the engine can tell
             return;
@@ -91,6 +112,7 @@ private:
     void timeLimitReached()
     {
         m_waiting = false;
+        m_retry.stop();
         m_fetch.reset();
         if (m_browser)
             m_browser->Stop();
@@ -125,6 +147,8 @@ private:
     // Made for the first reply that needs it: until then the engine does not start.
     std::unique_ptr<platform::WebBrowser> m_browser;
     QTimer m_timeLimit;
+    QTimer m_retry;
+    bool m_retried = false;
     QEventLoop m_loop;
     QString m_link;
     QString m_pickCode;

@@ -25,6 +25,17 @@ QNetworkRequest engineRequest(const QUrl& address)
     return request;
 }
 
+// Retry-After as a number of seconds; its other form, a date, is not waited for.
+std::optional<int> retryAfterOf(const QNetworkReply& reply)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 429 && status != 503)
+        return std::nullopt;
+    bool ok = false;
+    const int seconds = reply.rawHeader("Retry-After").trimmed().toInt(&ok);
+    return ok && seconds >= 0 ? std::optional<int>(seconds) : std::nullopt;
+}
+
 std::optional<LoadOutcome> outcomeOf(const QNetworkReply& reply)
 {
     return NetworkOutcome(reply.error(), reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
@@ -76,6 +87,7 @@ void ReplyFetch::ended()
 {
     m_body += m_reply->readAll();
     FetchedReply fetched{outcomeOf(*m_reply)};
+    fetched.retryAfterSeconds = retryAfterOf(*m_reply);
     if (fetched.outcome && fetched.outcome->status == LoadOutcome::Status::Succeeded) {
         fetched.body = std::move(m_body);
         fetched.contentType = m_reply->rawHeader("Content-Type");

@@ -19,6 +19,8 @@ struct FetchedReply {
     std::optional<platform::LoadOutcome> outcome;
     QByteArray body = {};
     QByteArray contentType = {};
+    // How long a service that is busy (429, 503) asks to be left alone, when it says so in seconds.
+    std::optional<int> retryAfterSeconds = std::nullopt;
 };
 
 // One request made as the browser engine makes its navigation: its User-Agent and Accept, its

@@ -65,7 +65,7 @@ struct Expected {
 
 Expected expectedFor(const QString& pickCode)
 {
-    if (pickCode == u"good")
+    if (pickCode == u"good" || pickCode == u"busy")
         return {DemoService::files().front().downloadUrls, DemoService::files().front().fileName};
     if (pickCode == u"pretty")
         return {{"https://x.example/a,b[1]{c}.bin?sigUrl=Q&z=*", "https://y.example/2"}, "a.bin"};
@@ -228,6 +228,10 @@ void TestCommandLine::initTestCase()
         target("endless"),
         {200, json, QByteArray(256 * 1024, ' ') + reply, {}, LocalServer::Ending::Endless});
     m_faulty.MaxReplyBytes = SmallCap;
+    const LocalServer::Reply busy{503, "text/plain", "busy", "Retry-After: 1\r\n"};
+    m_faultyService.setReplies(target("busy"), {busy, {200, json, reply}});
+    m_faultyService.setReply(target("busylong"), {429, "text/plain", "busy", "Retry-After: 5\r\n"});
+    m_faultyService.setReply(target("busyagain"), {503, "text/plain", "busy", "Retry-After: 0\r\n"});
 }
 
 void TestCommandLine::parse_data()
@@ -379,6 +383,10 @@ void TestCommandLine::outcomesAsJsonLines_data()
     QTest::newRow("pretty-printed https") << QStringList{"pretty"} << QStringList{"ok"} << 0;
     QTest::newRow("a valid reply without addresses")
         << QStringList{"good", "empty"} << QStringList{"ok", "no-addresses"} << 3;
+    QTest::newRow("busy, asking for a second") << QStringList{"busy"} << QStringList{"ok"} << 0;
+    QTest::newRow("busy for longer than the time limit")
+        << QStringList{"busylong"} << QStringList{"http-error"} << 3;
+    QTest::newRow("busy again after the wait") << QStringList{"busyagain"} << QStringList{"http-error"} << 3;
     QTest::newRow("past the cap, announced")
         << QStringList{"large", "good"} << QStringList{"too-large", "ok"} << 3;
     QTest::newRow("past the cap, never ending")

@@ -55,8 +55,10 @@ void LocalServer::serve(QTcpSocket* socket, const QByteArray& request)
     const QByteArray target = request.split(' ').value(1);
     m_requested.append(target);
     m_heads.append(request.left(request.indexOf("\r\n\r\n")));
-    const Reply reply =
-        m_replies.value(target, Reply{404, "text/html", "<html><body>no such page</body></html>"});
+    QList<Reply>& replies = m_replies[target];
+    if (replies.isEmpty())
+        replies = {Reply{404, "text/html", "<html><body>no such page</body></html>"}};
+    const Reply reply = replies.size() > 1 ? replies.takeFirst() : replies.first();
     if (reply.delayMs == 0)
         send(socket, reply);
     else

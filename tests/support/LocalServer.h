@@ -40,7 +40,12 @@ public:
     void close() { m_server.close(); }
     bool reopen() { return m_server.listen(QHostAddress::LocalHost, m_port); }
 
-    void setReply(const QByteArray& target, const Reply& reply) { m_replies.insert(target, reply); }
+    void setReply(const QByteArray& target, const Reply& reply) { setReplies(target, {reply}); }
+    // One after another, the last one for every request after it.
+    void setReplies(const QByteArray& target, const QList<Reply>& replies)
+    {
+        m_replies.insert(target, replies);
+    }
     QString url(const QByteArray& target) const;
     quint16 port() const { return m_port; }
     const QList<QByteArray>& requested() const { return m_requested; }
@@ -53,7 +58,7 @@ private:
 
     QTcpServer m_server;
     quint16 m_port = 0;
-    QHash<QByteArray, Reply> m_replies;
+    QHash<QByteArray, QList<Reply>> m_replies;
     QList<QByteArray> m_requested;
     QList<QByteArray> m_heads;
 };
