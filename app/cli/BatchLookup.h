@@ -18,9 +18,10 @@ struct LinkLookup {
     LookupResult result;
 };
 
-// Looks the links up one after another through one hidden request view, each as the window looks
-// one up: the same pick code, request and outcome, and the same time limit. `report` hears of each
-// as it ends, in order; returns once the last has. Needs the application object.
-void LookUpEach(const Settings& settings, Links& links, const std::function<void(const LinkLookup&)>& report);
+// Looks the links up, up to `jobs` at a time, each as the window looks one up: the same pick code,
+// request and outcome, and the same time limit. `report` hears of each in the links' order, as
+// soon as it and all before it have ended; returns once the last has. Needs the application object.
+void LookUpEach(const Settings& settings, Links& links, int jobs,
+                const std::function<void(const LinkLookup&)>& report);
 
 } // namespace app

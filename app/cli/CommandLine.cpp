@@ -13,6 +13,8 @@ using Mode = CommandLine::Mode;
 using Format = CommandLine::Format;
 
 const QString ProgramName = QStringLiteral("norvohelper-mini");
+// More at a time would weigh on a service that is not ours.
+constexpr int MaxJobs = 4;
 
 struct Options {
     const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
@@ -34,6 +36,10 @@ struct Options {
     const QCommandLineOption labels{QStringLiteral("labels"),
                                     QStringLiteral("Print the text the window would show instead of the "
                                                    "addresses alone.")};
+    const QCommandLineOption jobs{{QStringLiteral("j"), QStringLiteral("jobs")},
+                                  QStringLiteral("Look up to N links up at a time, 1 to 4 (1); the output "
+                                                 "keeps the links' order."),
+                                  QStringLiteral("N")};
 };
 
 void describe(QCommandLineParser& parser, const Options& options)
@@ -41,8 +47,8 @@ void describe(QCommandLineParser& parser, const Options& options)
     parser.setApplicationDescription(
         QStringLiteral("Turns share links of the Norvo file-sharing service into direct download "
                        "addresses. Without arguments it opens its window."));
-    parser.addOptions(
-        {options.help, options.version, options.get, options.batchFile, options.json, options.labels});
+    parser.addOptions({options.help, options.version, options.get, options.batchFile, options.json,
+                       options.labels, options.jobs});
     parser.addPositionalArgument(QStringLiteral("LINK"),
                                  QStringLiteral("A share link to look up with --get."),
                                  QStringLiteral("[LINK...]"));
@@ -62,6 +68,19 @@ CommandLine usageError(const QString& why)
     return wrong;
 }
 
+// The value of --jobs, 1 when it is not given, nothing when it is no number from 1 to MaxJobs.
+std::optional<int> jobsOf(const QCommandLineParser& parser, const Options& options)
+{
+    if (!parser.isSet(options.jobs))
+        return 1;
+    const QString value = parser.value(options.jobs);
+    bool ok = false;
+    const int jobs = value.toInt(&ok);
+    if (!ok || jobs < 1 || jobs > MaxJobs || value != QString::number(jobs))
+        return std::nullopt;
+    return jobs;
+}
+
 // Why a parsed line asks for nothing that can be done, or nothing when it can be.
 std::optional<QString> misuse(const QCommandLineParser& parser, const Options& options)
 {
@@ -73,7 +92,9 @@ std::optional<QString> misuse(const QCommandLineParser& parser, const Options& o
     if (get && !links && !batch)
         return QStringLiteral("--get needs at least one link");
     if (!get && !batch)
-        return QStringLiteral("--json and --labels go with --get or --batch-file");
+        return QStringLiteral("--json, --labels and --jobs go with --get or --batch-file");
+    if (parser.isSet(options.jobs) && !jobsOf(parser, options))
+        return QStringLiteral("--jobs takes a number from 1 to 4");
     if (parser.isSet(options.json) && parser.isSet(options.labels))
         return QStringLiteral("--json and --labels cannot be combined");
     return std::nullopt;
@@ -107,6 +128,7 @@ std::optional<CommandLine> ParseCommandLine(const QStringList& arguments)
     lookup.links = parser.positionalArguments();
     lookup.batchFiles = parser.values(options.batchFile);
     lookup.format = formatOf(parser, options);
+    lookup.jobs = *jobsOf(parser, options);
     return lookup;
 }
 

@@ -19,6 +19,8 @@ struct CommandLine {
     // The batch files' paths, in their order; "-" is standard input.
     QStringList batchFiles;
     Format format = Format::Addresses;
+    // How many lookups may run at a time: one is the polite default for a service not ours.
+    int jobs = 1;
     // Why the arguments cannot be used, in one line.
     QString error;
 };

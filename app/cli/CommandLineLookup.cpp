@@ -105,7 +105,7 @@ int RunLookups(const CommandLine& commandLine, const Settings& settings, QTextSt
     if (!links)
         return ReportUsageError(err, error);
     int status = exitstatus::Ok;
-    LookUpEach(settings, *links, [&](const LinkLookup& lookup) {
+    LookUpEach(settings, *links, commandLine.jobs, [&](const LinkLookup& lookup) {
         print(lookup, commandLine.format, out, err);
         // A service that failed outweighs an invalid code: it says nothing of the codes it was not asked.
         status = std::max(status, statusOf(lookup.result.outcome));

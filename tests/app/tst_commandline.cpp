@@ -1,6 +1,8 @@
 #include "app/Form1.h"
+#include "app/cli/BatchLookup.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/CommandLineLookup.h"
+#include "app/cli/Links.h"
 #include "app/lookup/Settings.h"
 #include "controls/xpbutton/XPButton.h"
 #include "platform/web/PrepareWebEngine.h"
@@ -176,6 +178,10 @@ private slots:
     void bothFrontEndsSayTheSame_data();
     void bothFrontEndsSayTheSame();
     void batchFileWithBlanksAndComments();
+    void jobs_data();
+    void jobs();
+    void jobsRunTogetherAndReportInOrder_data();
+    void jobsRunTogetherAndReportInOrder();
     void standardInput();
     void unreadableBatchFile();
 
@@ -301,12 +307,17 @@ void TestCommandLine::usageError_data()
         << QStringList{"http://x/file/a"} << "a link is looked up only with --get";
     QTest::newRow("--get without a link") << QStringList{"--get"} << "--get needs at least one link";
     QTest::newRow("--json alone") << QStringList{"--json"}
-                                  << "--json and --labels go with --get or --batch-file";
+                                  << "--json, --labels and --jobs go with --get or --batch-file";
     QTest::newRow("--labels alone") << QStringList{"--labels"}
-                                    << "--json and --labels go with --get or --batch-file";
+                                    << "--json, --labels and --jobs go with --get or --batch-file";
     QTest::newRow("--json and --labels")
         << QStringList{"-g", "L", "--json", "--labels"} << "--json and --labels cannot be combined";
     QTest::newRow("unknown option") << QStringList{"--get", "L", "--bogus"} << "Unknown option 'bogus'.";
+    QTest::newRow("--jobs alone") << QStringList{"--jobs", "2"}
+                                  << "--json, --labels and --jobs go with --get or --batch-file";
+    for (const char* jobs : {"0", "5", "-1", "two", "02", ""})
+        QTest::addRow("--jobs %s", jobs)
+            << QStringList{"-g", "L", "--jobs", jobs} << "--jobs takes a number from 1 to 4";
     QTest::newRow("-a without its file") << QStringList{"-a"} << "Missing value after '-a'.";
     QTest::newRow("a value for a flag") << QStringList{"--get=L"} << "Unexpected value after '--get'.";
 }
@@ -331,8 +342,8 @@ void TestCommandLine::helpAndVersion()
     QCOMPARE(app::VersionText(), QStringLiteral("norvohelper-mini 3.1 (3.1.0.0)"));
     const QStringList help = app::HelpText().split(u'\n');
     QCOMPARE(help.first(), QStringLiteral("Usage: norvohelper-mini [options] [LINK...]"));
-    for (const char* option :
-         {"-h, --help", "-v, --version", "-g, --get", "-a, --batch-file <FILE>", "--json", "--labels"})
+    for (const char* option : {"-h, --help", "-v, --version", "-g, --get", "-a, --batch-file <FILE>",
+                               "--json", "--labels", "-j, --jobs <N>"})
         QVERIFY2(help.filter(QLatin1String(option)).size() == 1, option);
 }
 
@@ -541,6 +552,57 @@ void TestCommandLine::batchFileWithBlanksAndComments()
     QCOMPARE(result.err, QString());
     QCOMPARE(result.out, addressLines({0, 1, 0}));
     QCOMPARE(result.status, 0);
+}
+
+void TestCommandLine::jobs_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("jobs");
+    QTest::newRow("one by default") << QStringList{"-g", "L"} << 1;
+    QTest::newRow("--jobs 4") << QStringList{"-g", "L", "--jobs", "4"} << 4;
+    QTest::newRow("-j2") << QStringList{"-j2", "-g", "L"} << 2;
+}
+
+void TestCommandLine::jobs()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, jobs);
+    const auto parsed = app::ParseCommandLine(QStringList{"norvohelper-mini"} + arguments);
+    QVERIFY(parsed);
+    QCOMPARE(parsed->mode, Mode::Lookup);
+    QCOMPARE(parsed->jobs, jobs);
+}
+
+void TestCommandLine::jobsRunTogetherAndReportInOrder_data()
+{
+    QTest::addColumn<int>("jobs");
+    QTest::addColumn<bool>("together");
+    QTest::newRow("one at a time") << 1 << false;
+    QTest::newRow("two at a time") << 2 << true;
+}
+
+// A slow link first and a quick one after it: with two at a time the quick one is asked before the
+// slow one ends, and still reported after it.
+void TestCommandLine::jobsRunTogetherAndReportInOrder()
+{
+    QFETCH(int, jobs);
+    QFETCH(bool, together);
+    const QStringList links{faultyLink("slow"), faultyLink("good")};
+    const QByteArray quick = loopback::requestTarget(m_faulty, "good");
+    QStringList reported;
+    bool quickAskedFirst = false;
+    QBuffer none;
+    QString error;
+    std::optional<app::Links> source = app::Links::open(links, {}, none, error);
+    QVERIFY(source);
+    const qsizetype before = m_faultyService.requested().size();
+    app::LookUpEach(m_faulty, *source, jobs, [&](const app::LinkLookup& lookup) {
+        if (reported.isEmpty())
+            quickAskedFirst = m_faultyService.requested().mid(before).contains(quick);
+        reported << lookup.link;
+    });
+    QCOMPARE(reported, links);
+    QCOMPARE(quickAskedFirst, together);
 }
 
 void TestCommandLine::standardInput()

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/cli/ReplyFetch.h"
+#include "app/lookup/LookupResult.h"
+#include "app/lookup/Settings.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+namespace platform {
+class WebBrowser;
+}
+
+namespace app {
+
+// One link's lookup as the window makes it: the same request, the same reading of its reply, the
+// same outcome and time limit. The reply comes through Qt Network; for one that is not plain JSON
+// text the browser engine starts and makes the request again, as the window does, so that it reads
+// the document as the window reads it. Reports once.
+class LinkJob : public QObject {
+    Q_OBJECT
+
+public:
+    LinkJob(const Settings& settings, QNetworkAccessManager& network, QString link);
+    ~LinkJob() override;
+
+    void start();
+
+    const QString& link() const { return m_link; }
+    const QString& pickCode() const { return m_pickCode; }
+    // Once finished.
+    const std::optional<LookupResult>& result() const { return m_result; }
+
+signals:
+    void finished();
+
+private:
+    void fetch();
+    bool waitedOut(const FetchedReply& reply);
+    void fetched(const FetchedReply& reply);
+    void completed();
+    void timeLimitReached();
+    void finish(const LookupResult& result);
+    platform::WebBrowser& browser();
+
+    const Settings& m_settings;
+    QNetworkAccessManager& m_network;
+    const QString m_link;
+    const QString m_pickCode;
+    const QString m_address;
+    std::unique_ptr<ReplyFetch> m_fetch;
+    // Made for the first reply that needs it: until then the engine does not start.
+    std::unique_ptr<platform::WebBrowser> m_browser;
+    QTimer m_timeLimit;
+    QTimer m_retry;
+    bool m_retried = false;
+    std::optional<LookupResult> m_result;
+};
+
+} // namespace app
