@@ -1,8 +1,11 @@
 #include "platform/web/PrepareWebEngine.h"
 
+#include "platform/web/ServedDocuments.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QLoggingCategory>
+#include <QWebEngineUrlScheme>
 
 #include <algorithm>
 
@@ -76,6 +79,17 @@ void dropNotesOnMissingOpenGl()
         nextHandler = qInstallMessageHandler(withoutNotesOnMissingOpenGl);
 }
 
+// No flags: not local, not secure, no fetch or CORS, so a document served on it reaches nothing
+// the http original would not, and read pages let nothing else leave anyway.
+void registerServedScheme()
+{
+    if (!QWebEngineUrlScheme::schemeByName(ServedScheme).name().isEmpty())
+        return;
+    QWebEngineUrlScheme scheme(ServedScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
 } // namespace
 
 void prepareWebEngine()
@@ -97,6 +111,7 @@ void prepareWebEngine()
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", withQuietFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")));
     // The engine's report of its graphics set-up at every start; QT_LOGGING_RULES still overrides.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    registerServedScheme();
 }
 
 } // namespace platform

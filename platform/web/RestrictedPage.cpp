@@ -2,6 +2,7 @@
 
 #include "platform/web/EngineRequest.h"
 #include "platform/web/ReplyOnlyInterceptor.h"
+#include "platform/web/ServedDocuments.h"
 
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
@@ -36,15 +37,35 @@ RestrictedPage::RestrictedPage(PageUse use, QObject* parent)
     });
 }
 
+// A document handed over and never loaded goes with its page.
+RestrictedPage::~RestrictedPage()
+{
+    if (!m_served.isEmpty())
+        ServedDocuments::of(profile()).withdraw(m_served);
+}
+
 bool RestrictedPage::allows(const QUrl& url)
 {
     const QString scheme = url.scheme();
     return scheme == u"http" || scheme == u"https";
 }
 
+// The profile, and with it the scheme's handler, is the shown page's too; a shown page is never
+// handed a document, and so never goes to one.
+QUrl RestrictedPage::serve(const QByteArray& body, const QByteArray& contentType)
+{
+    ServedDocuments& documents = ServedDocuments::of(profile());
+    if (!m_served.isEmpty())
+        documents.withdraw(m_served);
+    m_served = documents.add(body, contentType);
+    return m_served;
+}
+
 bool RestrictedPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
-    return allows(url) && (m_use == PageUse::Shown || isTheReply(type, isMainFrame));
+    if (allows(url))
+        return m_use == PageUse::Shown || isTheReply(type, isMainFrame);
+    return mayGoTo(url) && isMainFrame && type == NavigationTypeTyped;
 }
 
 // The view's own navigation is typed, and its server's redirects come while it loads. A meta

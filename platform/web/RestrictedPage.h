@@ -10,14 +10,21 @@ namespace platform {
 // shows no dialog. Plugins, the PDF viewer, pop-ups, page icons and access from local content to
 // files or remote addresses are off. A shown page runs its scripts and shows the error page; a
 // read page does neither, fetches the reply alone (the address it was sent to and its server's
-// redirects), goes nowhere once that has loaded, and keeps its console to itself.
+// redirects, or the document it was handed), goes nowhere once that has loaded, and keeps its
+// console to itself.
 class RestrictedPage final : public QWebEnginePage {
     Q_OBJECT
 
 public:
     RestrictedPage(PageUse use, QObject* parent);
+    ~RestrictedPage() override;
 
     static bool allows(const QUrl& url);
+    // A read page's address for a document it is handed, to load as its next reply; the one
+    // handed before is gone.
+    QUrl serve(const QByteArray& body, const QByteArray& contentType);
+    // Where the program itself may send it: http and https, and the document it was handed.
+    bool mayGoTo(const QUrl& url) const { return allows(url) || (!m_served.isEmpty() && url == m_served); }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -35,6 +42,7 @@ private:
     const PageUse m_use;
     // From the start of a load to its end: only then may its server redirect it.
     bool m_loading = false;
+    QUrl m_served;
 };
 
 } // namespace platform

@@ -167,6 +167,23 @@ void WebBrowser::Navigate(const QString& address)
         return;
     }
     // The page never hears of these: some (javascript:) would run without being a navigation.
+    refuse();
+}
+
+void WebBrowser::ReadDocument(const QUrl& address, const QByteArray& body, const QByteArray& contentType)
+{
+    if (m_use != Use::Read || !RestrictedPage::allows(address)) {
+        refuse();
+        return;
+    }
+    if (!m_page)
+        attachFreshPage();
+    m_navigationAsked = true;
+    load(m_page->serve(body, contentType));
+}
+
+void WebBrowser::refuse()
+{
     QTimer::singleShot(0, this, [this] {
         m_reads->add({{Status::Refused, ErrorDomain::None, 0}, HtmlDocument()});
     });

@@ -39,6 +39,10 @@ public:
     ~WebBrowser() override;
 
     void Navigate(const QString& address);
+    // A read view loads `body`, a reply from `address` already fetched, as that reply's document,
+    // with its Content-Type (charset included), and requests nothing: it completes as a navigation
+    // to `address` that got it with status 200 would. A shown view, or a non-web address, refuses.
+    void ReadDocument(const QUrl& address, const QByteArray& body, const QByteArray& contentType);
     // A read page ends a load whose renderer grows past what a reply of `bytes` may cost it, as
     // too large: a reply that never ends cannot take the machine's memory.
     void SetReplyCap(qint64 bytes);
@@ -61,6 +65,7 @@ protected:
 
 private:
     void attachFreshPage();
+    void refuse();
     void dropPage();
     void loadingChanged(const QWebEngineLoadingInfo& loading);
     void rendererGone();

@@ -3,6 +3,7 @@
 
 #include "platform/web/OrderedReads.h"
 #include "platform/web/PrepareWebEngine.h"
+#include "platform/web/ServedDocuments.h"
 #include "platform/web/WebBrowser.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QWebEngineHistory>
 #include <QWebEngineScript>
+#include <QWebEngineUrlScheme>
 #include <QtTest>
 
 #include <csignal>
@@ -251,6 +253,9 @@ private slots:
     void pageDialogsAreDismissedUnseen();
     void pageAskingToStayStaysUnseen();
     void freshReadPagesAmongOthersReadWhole();
+    void handedDocumentsReadAsFetchedOnes_data();
+    void handedDocumentsReadAsFetchedOnes();
+    void handedDocumentsTakeTurnsWithNavigations();
 
 private:
     bool startEndlessLoad(WebBrowser& browser, const QByteArray& target);
@@ -281,6 +286,8 @@ void TestWeb::preparesTheProcess()
     QVERIFY(!QLoggingCategory("qt.webenginecontext").isInfoEnabled());
     QCOMPARE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), geteuid() == 0);
     QCOMPARE(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray("none"));
+    // Too late once the application exists.
+    QCOMPARE(QWebEngineUrlScheme::schemeByName(ServedScheme).name(), ServedScheme);
 }
 
 // Steps: "read" starts a read; "answer N TEXT" answers read N ("-" for no body); "add TEXT" adds a
@@ -1038,6 +1045,83 @@ void TestWeb::freshReadPagesAmongOthersReadWhole()
     }
 
     QCOMPARE(read, QStringList(Rounds, QString::fromUtf8(ServiceReply)));
+}
+
+void TestWeb::handedDocumentsReadAsFetchedOnes_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("text");
+    const QByteArray json = R"({"FileName":"测试 文件.zip","UrlKey":"k"})";
+    QTest::newRow("utf-8 json as text/plain")
+        << QByteArray("text/plain; charset=utf-8") << json << QString::fromUtf8(json);
+    QTest::newRow("html with an entity and a tag")
+        << QByteArray("text/html; charset=utf-8") << QByteArray("<html><body>a &amp; <b>b</b></body></html>")
+        << "a & b";
+    QTest::newRow("gbk") << QByteArray("text/plain; charset=gbk")
+                         << QByteArray("\xb7\xd6\xcf\xed\xce\xc4\xbc\xfe") << u8"分享文件";
+    QByteArray large;
+    for (int n = 0; large.size() < 3 * 1024 * 1024; ++n)
+        large += "line " + QByteArray::number(n) + "\n";
+    QTest::newRow("3 MiB") << QByteArray("text/plain") << large << QString::fromLatin1(large);
+}
+
+// The same bytes, handed over or fetched, make the same document; handed over, nothing is fetched.
+void TestWeb::handedDocumentsReadAsFetchedOnes()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, text);
+    const QByteArray target = "/handed/" + QByteArray(QTest::currentDataTag()).toPercentEncoding();
+    m_server.setReply(target, {200, contentType, body});
+    const QUrl address(m_server.url(target));
+    WebBrowser handed(WebBrowser::Use::Read);
+    WebBrowser fetched(WebBrowser::Use::Read);
+    QSignalSpy handedCompleted(&handed, &WebBrowser::DocumentComplete);
+    QSignalSpy fetchedCompleted(&fetched, &WebBrowser::DocumentComplete);
+    const QList<QByteArray> requestedBefore = m_server.requested();
+
+    handed.ReadDocument(address, body, contentType);
+
+    QVERIFY(handedCompleted.wait(Patience));
+    QCOMPARE(m_server.requested(), requestedBefore);
+    fetched.Navigate(address.toString());
+    QVERIFY(fetchedCompleted.wait(Patience));
+    QCOMPARE(handed.Outcome().status, Status::Succeeded);
+    QCOMPARE(handed.Outcome().domain, ErrorDomain::HttpStatusCode);
+    QCOMPARE(handed.Outcome().code, 200);
+    QCOMPARE(describe(fetched), text);
+    QCOMPARE(describe(handed), describe(fetched));
+}
+
+// A navigation or a stop cancels a handed document unheard, as it cancels a fetched one not yet
+// under way; a shown view and a non-web address refuse.
+void TestWeb::handedDocumentsTakeTurnsWithNavigations()
+{
+    m_server.setReply("/after", {200, "text/plain", "after"});
+    const QUrl address(m_server.url("/handed"));
+    WebBrowser browser(WebBrowser::Use::Read);
+    WebBrowser shown(WebBrowser::Use::Shown);
+    const Completions completions(browser);
+    const Completions shownCompletions(shown);
+
+    browser.ReadDocument(address, "first", "text/plain");
+    browser.Navigate(m_server.url("/after"));
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
+    browser.ReadDocument(address, "second", "text/plain");
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 2, Patience);
+    browser.ReadDocument(address, "stopped", "text/plain");
+    browser.Stop();
+    browser.ReadDocument(QUrl(QStringLiteral("file:///etc/passwd")), "refused", "text/plain");
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 3, Patience);
+    browser.ReadDocument(address, "third", "text/plain");
+    shown.ReadDocument(address, "shown", "text/plain");
+
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 4, Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(shownCompletions.texts().size(), 1, Patience);
+    QCOMPARE(completions.texts(), (QStringList{"after", "second", "<refused>", "third"}));
+    QCOMPARE(shownCompletions.texts(), QStringList{"<refused>"});
+    QVERIFY(!m_server.requested().contains("/handed"));
 }
 
 int main(int argc, char** argv)
