@@ -76,7 +76,7 @@ void LinkJob::fetched(const FetchedReply& reply)
         finish(ResultOf({*reply.outcome, HtmlDocument(*text)}));
         return;
     }
-    browser().Navigate(m_address);
+    browser().ReadDocument(QUrl(m_address), reply.body, reply.contentType);
 }
 
 // A load that ends after its time limit belongs to a lookup already reported.

@@ -18,9 +18,9 @@ class WebBrowser;
 namespace app {
 
 // One link's lookup as the window makes it: the same request, the same reading of its reply, the
-// same outcome and time limit. The reply comes through Qt Network; for one that is not plain JSON
-// text the browser engine starts and makes the request again, as the window does, so that it reads
-// the document as the window reads it. Reports once.
+// same outcome and time limit. The reply comes through Qt Network; one that is not plain JSON text
+// is handed to the browser engine, which then starts and reads it as the document the window
+// reads. Reports once.
 class LinkJob : public QObject {
     Q_OBJECT
 

@@ -493,7 +493,7 @@ void TestCommandLine::bothFrontEndsSayTheSame_data()
                                          << "timeout";
 }
 
-// The service cannot tell the two front ends apart, and the command line asks once.
+// The service cannot tell the two front ends apart, and the command line asks once for a link.
 void TestCommandLine::bothFrontEndsAskTheSame()
 {
     const QStringList compared{"user-agent", "accept", "accept-language"};
@@ -516,6 +516,9 @@ void TestCommandLine::bothFrontEndsAskTheSame()
     QCOMPARE(run(lookup({faultyLink("good")}), m_faulty).status, 0);
     QCOMPARE(m_faultyService.requested().size(), before + 1);
     QCOMPARE(headersOfTheLast(), fromTheWindow);
+    // Nor does it ask again for a reply that the engine reads.
+    QCOMPARE(run(lookup({faultyLink("html")}), m_faulty).status, 0);
+    QCOMPARE(m_faultyService.requested().size(), before + 2);
 }
 
 // Each reply and each fault through the window and through the command line: one outcome, one text.
