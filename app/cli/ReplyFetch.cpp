@@ -13,6 +13,8 @@ namespace {
 
 using platform::LoadOutcome;
 
+constexpr qint64 ReadAheadBytes = 256 * 1024;
+
 QNetworkRequest engineRequest(const QUrl& address)
 {
     QNetworkRequest request(address);
@@ -47,6 +49,8 @@ ReplyFetch::ReplyFetch(QNetworkAccessManager& network, const QUrl& address, qint
     : m_reply(network.get(engineRequest(address)))
     , m_maxBytes(maxBytes)
 {
+    // Else Qt's network thread reads ahead of this one without bound, and past the cap.
+    m_reply->setReadBufferSize(ReadAheadBytes);
     // Qt goes on to http and https only, as the engine does; from https to http too, once allowed.
     connect(m_reply, &QNetworkReply::redirected, m_reply, &QNetworkReply::redirectAllowed);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &ReplyFetch::headArrived);
