@@ -44,6 +44,7 @@ namespace {
 constexpr int Patience = 20000;
 // Short, so that a reply that never comes is given up soon.
 constexpr int ShortTimeLimit = 1500;
+constexpr int PatientTimeLimit = 5000;
 // The faulty service's replies are a few KiB at most, but for those made to pass it.
 constexpr int SmallCap = 4096;
 
@@ -192,8 +193,10 @@ private:
     quint16 m_port = 0;
     LocalServer m_faultyService;
     app::Settings m_faulty;
-    // Asking the faulty service, made once for the test that compares it with the command line.
-    std::unique_ptr<Form1> m_faultyWindow;
+    // The same with a time limit that a busy machine's engine meets with room to spare, and a window
+    // asking with it, made once for the test that compares it with the command line.
+    app::Settings m_patient;
+    std::unique_ptr<Form1> m_patientWindow;
 };
 
 void TestCommandLine::initTestCase()
@@ -234,6 +237,10 @@ void TestCommandLine::initTestCase()
         target("endless"),
         {200, json, QByteArray(256 * 1024, ' ') + reply, {}, LocalServer::Ending::Endless});
     m_faulty.MaxReplyBytes = SmallCap;
+    m_patient = m_faulty;
+    m_patient.RequestTimeoutMs = PatientTimeLimit;
+    m_faultyService.setReply(target("slower"),
+                             {200, json, reply, {}, LocalServer::Ending::Complete, 2 * PatientTimeLimit});
     const LocalServer::Reply busy{503, "text/plain", "busy", "Retry-After: 1\r\n"};
     m_faultyService.setReplies(target("busy"), {busy, {200, json, reply}});
     m_faultyService.setReply(target("busylong"), {429, "text/plain", "busy", "Retry-After: 5\r\n"});
@@ -489,7 +496,7 @@ void TestCommandLine::bothFrontEndsSayTheSame_data()
                                        << "unreadable";
     QTest::newRow("never ending") << "endless"
                                   << "too-large";
-    QTest::newRow("past the time limit") << "slow"
+    QTest::newRow("past the time limit") << "slower"
                                          << "timeout";
 }
 
@@ -526,13 +533,13 @@ void TestCommandLine::bothFrontEndsSayTheSame()
 {
     QFETCH(QString, pickCode);
     QFETCH(QString, outcome);
-    if (!m_faultyWindow)
-        m_faultyWindow = openWindow(m_faulty);
-    QVERIFY(m_faultyWindow);
-    const std::optional<QString> shown = shownBy(*m_faultyWindow, faultyLink(pickCode));
+    if (!m_patientWindow)
+        m_patientWindow = openWindow(m_patient);
+    QVERIFY(m_patientWindow);
+    const std::optional<QString> shown = shownBy(*m_patientWindow, faultyLink(pickCode));
     QVERIFY(shown);
 
-    const Run result = run(lookup({faultyLink(pickCode)}, Format::Json), m_faulty);
+    const Run result = run(lookup({faultyLink(pickCode)}, Format::Json), m_patient);
     const QJsonObject line = QJsonDocument::fromJson(result.out.toUtf8()).object();
     QCOMPARE(line["outcome"].toString(), outcome);
     QCOMPARE(line["message"].toString(), *shown);
