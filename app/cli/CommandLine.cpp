@@ -1,6 +1,7 @@
 #include "app/cli/CommandLine.h"
 
 #include "app/VersionLine.h"
+#include "app/lookup/WholeNumber.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -71,14 +72,7 @@ CommandLine usageError(const QString& why)
 // The value of --jobs, 1 when it is not given, nothing when it is no number from 1 to MaxJobs.
 std::optional<int> jobsOf(const QCommandLineParser& parser, const Options& options)
 {
-    if (!parser.isSet(options.jobs))
-        return 1;
-    const QString value = parser.value(options.jobs);
-    bool ok = false;
-    const int jobs = value.toInt(&ok);
-    if (!ok || jobs < 1 || jobs > MaxJobs || value != QString::number(jobs))
-        return std::nullopt;
-    return jobs;
+    return parser.isSet(options.jobs) ? WholeNumberIn(parser.value(options.jobs), 1, MaxJobs) : 1;
 }
 
 // Why a parsed line asks for nothing that can be done, or nothing when it can be.

@@ -1,5 +1,7 @@
 #include "app/lookup/Settings.h"
 
+#include "app/lookup/WholeNumber.h"
+
 #include <QUrl>
 
 #include <algorithm>
@@ -32,16 +34,6 @@ bool isHost(const QString& text)
     const QUrl url(QStringLiteral("http://") + text, QUrl::StrictMode);
     return url.isValid() && !url.host().isEmpty() && url.path().isEmpty() && !url.hasQuery() &&
            !url.hasFragment() && url.userInfo().isEmpty() && url.port() != 0 && !text.endsWith(u':');
-}
-
-// Digits only, as QString::number writes them: no sign, blank or leading zero.
-std::optional<int> wholeNumberFrom(const QString& text, int lowest, int highest)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < lowest || value > highest || text != QString::number(value))
-        return std::nullopt;
-    return value;
 }
 
 QString hostError(const char* variable, const QString& value)
@@ -105,14 +97,14 @@ SettingsOrError readSettings(const QProcessEnvironment& environment)
         return {std::nullopt, checksumError(settings.ClientChecksum)};
     const QString timeout = environment.value(QStringLiteral("NORVO_REQUEST_TIMEOUT_MS"),
                                               QString::number(DefaultRequestTimeoutMs));
-    const std::optional<int> timeoutMs = wholeNumberFrom(timeout, 1, MaxRequestTimeoutMs);
+    const std::optional<int> timeoutMs = WholeNumberIn(timeout, 1, MaxRequestTimeoutMs);
     if (!timeoutMs)
         return {std::nullopt, wholeNumberError("NORVO_REQUEST_TIMEOUT_MS", "milliseconds", 1,
                                                MaxRequestTimeoutMs, timeout)};
     settings.RequestTimeoutMs = *timeoutMs;
     const QString cap =
         environment.value(QStringLiteral("NORVO_MAX_REPLY_BYTES"), QString::number(DefaultMaxReplyBytes));
-    const std::optional<int> capBytes = wholeNumberFrom(cap, MinMaxReplyBytes, MaxMaxReplyBytes);
+    const std::optional<int> capBytes = WholeNumberIn(cap, MinMaxReplyBytes, MaxMaxReplyBytes);
     if (!capBytes)
         return {std::nullopt,
                 wholeNumberError("NORVO_MAX_REPLY_BYTES", "bytes", MinMaxReplyBytes, MaxMaxReplyBytes, cap)};

@@ -197,12 +197,18 @@ void WebBrowser::SetReplyCap(qint64 bytes)
 
 void WebBrowser::Stop()
 {
+    endLoad(Status::Stopped);
+}
+
+// The page goes, and its renderer with it; a load it cuts short completes as `status`.
+void WebBrowser::endLoad(Status status)
+{
     const bool wasLoading = m_loading;
     if (m_page)
         dropPage();
     m_reads->abandonAll(Status::Stopped);
     if (wasLoading)
-        m_reads->add({{Status::Stopped, ErrorDomain::None, 0}, HtmlDocument()});
+        m_reads->add({{status, ErrorDomain::None, 0}, HtmlDocument()});
 }
 
 void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& loading)
@@ -254,16 +260,11 @@ void WebBrowser::readBody(const LoadOutcome& outcome)
                           });
 }
 
-// The page goes, and its renderer with it, as on a stop; the load ends as too large.
 void WebBrowser::checkRenderer()
 {
     const std::optional<qint64> resident = residentBytes(m_page ? m_page->renderProcessPid() : 0);
-    if (!m_loading || !resident || !m_budget->spentBy(*resident))
-        return;
-    m_rendererCheck.stop();
-    dropPage();
-    m_reads->abandonAll(Status::Stopped);
-    m_reads->add({{Status::TooLarge, ErrorDomain::None, 0}, HtmlDocument()});
+    if (m_loading && resident && m_budget->spentBy(*resident))
+        endLoad(Status::TooLarge);
 }
 
 void WebBrowser::deliver(const Completion& completion)
