@@ -1,21 +1,22 @@
-#include "app/Form1.h"
-#include "app/Identity.h"
+#include "app/Installed.h"
 #include "app/cli/CommandLineFrontEnd.h"
-#include "app/lookup/Settings.h"
-#include "platform/host/Fonts.h"
-#include "platform/user/Display.h"
-#include "platform/web/PrepareWebEngine.h"
 
-#include <QApplication>
-#include <QProcessEnvironment>
+#include <QLibrary>
 #include <QTextStream>
 
 namespace {
 
-int cannotStart(const QString& why)
+// Loaded, with the browser engine it links, only when the window opens.
+int runWindow(int& argc, char* argv[])
 {
-    QTextStream(stderr) << "norvohelper-mini: " << why << '\n';
-    return 2;
+    QLibrary window(app::InstalledFile(QStringLiteral("norvohelper-mini-window.so")));
+    using RunWindow = int (*)(int*, char*[]);
+    const auto run = reinterpret_cast<RunWindow>(window.resolve("norvoRunWindow"));
+    if (!run) {
+        QTextStream(stderr) << "norvohelper-mini: cannot open the window: " << window.errorString() << '\n';
+        return 2;
+    }
+    return run(&argc, argv);
 }
 
 } // namespace
@@ -25,18 +26,5 @@ int main(int argc, char* argv[])
     // Any argument is for the command line; without one the window opens.
     if (const auto commandLine = app::ParseCommandLine(app::ArgumentsOf(argc, argv)))
         return app::RunCommandLine(*commandLine, argc, argv);
-    // Checked before anything else starts, so that a wrong setting never opens a window.
-    const app::SettingsOrError read = app::readSettings(QProcessEnvironment::systemEnvironment());
-    if (!read.settings)
-        return cannotStart(read.error);
-    if (const auto missing = platform::missingDisplay())
-        return cannotStart(QStringLiteral("no display: ") + *missing);
-    platform::prepareWebEngine();
-    QApplication application(argc, argv);
-    app::identity::apply(*read.settings);
-    platform::substituteMissingFontFamilies(Form1::FontFamilies());
-
-    Form1 window(*read.settings);
-    window.show();
-    return application.exec();
+    return runWindow(argc, argv);
 }

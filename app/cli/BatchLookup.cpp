@@ -1,5 +1,6 @@
 #include "app/cli/BatchLookup.h"
 
+#include "app/cli/EngineClient.h"
 #include "app/cli/LinkJob.h"
 
 #include <QEventLoop>
@@ -17,9 +18,10 @@ namespace {
 // links before it, and no more links are taken while `jobs` wait or run.
 class Batch {
 public:
-    Batch(const Settings& settings, Links& links, int jobs,
+    Batch(const Settings& settings, const QString& engineProgram, Links& links, int jobs,
           const std::function<void(const LinkLookup&)>& report)
         : m_settings(settings)
+        , m_engine(engineProgram)
         , m_links(links)
         , m_jobs(jobs)
         , m_report(report)
@@ -41,7 +43,7 @@ private:
                 m_linksDone = true;
                 break;
             }
-            m_running.push_back(std::make_unique<LinkJob>(m_settings, m_network, std::move(*link)));
+            m_running.push_back(std::make_unique<LinkJob>(m_settings, m_network, m_engine, std::move(*link)));
             QObject::connect(m_running.back().get(), &LinkJob::finished, [this] { reportDone(); });
             m_running.back()->start();
         }
@@ -62,6 +64,7 @@ private:
     }
 
     const Settings& m_settings;
+    EngineClient m_engine;
     Links& m_links;
     const int m_jobs;
     const std::function<void(const LinkLookup&)>& m_report;
@@ -74,10 +77,10 @@ private:
 
 } // namespace
 
-void LookUpEach(const Settings& settings, Links& links, int jobs,
+void LookUpEach(const Settings& settings, const QString& engineProgram, Links& links, int jobs,
                 const std::function<void(const LinkLookup&)>& report)
 {
-    Batch(settings, links, jobs, report).run();
+    Batch(settings, engineProgram, links, jobs, report).run();
 }
 
 } // namespace app

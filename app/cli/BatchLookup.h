@@ -20,8 +20,9 @@ struct LinkLookup {
 
 // Looks the links up, up to `jobs` at a time, each as the window looks one up: the same pick code,
 // request and outcome, and the same time limit. `report` hears of each in the links' order, as
-// soon as it and all before it have ended; returns once the last has. Needs the application object.
-void LookUpEach(const Settings& settings, Links& links, int jobs,
+// soon as it and all before it have ended; returns once the last has. A reply that is not JSON text
+// is read by `engineProgram`, started once a run needs it. Needs the application object.
+void LookUpEach(const Settings& settings, const QString& engineProgram, Links& links, int jobs,
                 const std::function<void(const LinkLookup&)>& report);
 
 } // namespace app

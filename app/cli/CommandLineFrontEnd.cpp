@@ -1,12 +1,11 @@
 #include "app/cli/CommandLineFrontEnd.h"
 
+#include "app/Installed.h"
 #include "app/cli/CommandLineLookup.h"
 #include "app/lookup/Settings.h"
-#include "platform/web/PrepareWebEngine.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QProcessEnvironment>
 #include <QTextStream>
 
@@ -21,23 +20,11 @@ int lookUp(const CommandLine& commandLine, int& argc, char* argv[], QTextStream&
     const SettingsOrError read = readSettings(QProcessEnvironment::systemEnvironment());
     if (!read.settings)
         return ReportUsageError(err, read.error);
-    // Always offscreen: the command line shows nothing, so it needs no display, and a run gives
-    // the same results with a display or without one.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The engine would still open a connection to a display it is told of.
-    qunsetenv("DISPLAY");
-    qunsetenv("WAYLAND_DISPLAY");
-    // Nothing is drawn: the software scene graph is enough, and it needs no OpenGL, which
-    // offscreen lacks.
-    qputenv("QT_QUICK_BACKEND", "software");
-    platform::prepareWebEngine();
-    // Standard error is for the links' messages: the engine's notes on how it started (no
-    // OpenGL offscreen, no sandbox as root) stay off it. Critical messages still show.
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\ndefault.warning=false"));
-    QApplication application(argc, argv);
+    QCoreApplication application(argc, argv);
     QFile input;
     input.open(stdin, QIODevice::ReadOnly); // a closed one reads as empty
-    return RunLookups(commandLine, *read.settings, out, err, input);
+    return RunLookups(commandLine, *read.settings, InstalledFile(QStringLiteral("norvohelper-mini-engine")),
+                      out, err, input);
 }
 
 } // namespace

@@ -97,15 +97,15 @@ int statusOf(LookupOutcome outcome)
 
 } // namespace
 
-int RunLookups(const CommandLine& commandLine, const Settings& settings, QTextStream& out, QTextStream& err,
-               QIODevice& input)
+int RunLookups(const CommandLine& commandLine, const Settings& settings, const QString& engineProgram,
+               QTextStream& out, QTextStream& err, QIODevice& input)
 {
     QString error;
     std::optional<Links> links = Links::open(commandLine.links, commandLine.batchFiles, input, error);
     if (!links)
         return ReportUsageError(err, error);
     int status = exitstatus::Ok;
-    LookUpEach(settings, *links, commandLine.jobs, [&](const LinkLookup& lookup) {
+    LookUpEach(settings, engineProgram, *links, commandLine.jobs, [&](const LinkLookup& lookup) {
         print(lookup, commandLine.format, out, err);
         // A service that failed outweighs an invalid code: it says nothing of the codes it was not asked.
         status = std::max(status, statusOf(lookup.result.outcome));

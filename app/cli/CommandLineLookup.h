@@ -21,9 +21,10 @@ constexpr int ServiceFailed = 3;
 // gave no addresses has its message on `err` after it. Returns the exit status: 3 when any link
 // could not reach or read the service or got a reply without addresses, else 1 when any had an
 // invalid code or was too long to send, else 0; 2, with the message and the usage hint on `err`,
-// when a batch file cannot be read. Needs the application object.
-int RunLookups(const CommandLine& commandLine, const Settings& settings, QTextStream& out, QTextStream& err,
-               QIODevice& input);
+// when a batch file cannot be read. Replies that are not JSON text go to `engineProgram`. Needs
+// the application object.
+int RunLookups(const CommandLine& commandLine, const Settings& settings, const QString& engineProgram,
+               QTextStream& out, QTextStream& err, QIODevice& input);
 
 // The message and the usage hint of a usage error, on two lines; returns its exit status.
 int ReportUsageError(QTextStream& err, const QString& why);

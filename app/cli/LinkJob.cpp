@@ -1,11 +1,13 @@
 #include "app/cli/LinkJob.h"
 
 #include "app/cli/BodyText.h"
+#include "app/cli/EngineClient.h"
 #include "app/lookup/JsonReply.h"
 #include "app/lookup/Lookup.h"
-#include "platform/web/WebBrowser.h"
 
 #include <QNetworkAccessManager>
+
+#include <utility>
 
 namespace app {
 
@@ -15,9 +17,10 @@ using platform::HtmlDocument;
 
 } // namespace
 
-LinkJob::LinkJob(const Settings& settings, QNetworkAccessManager& network, QString link)
+LinkJob::LinkJob(const Settings& settings, QNetworkAccessManager& network, EngineClient& engine, QString link)
     : m_settings(settings)
     , m_network(network)
+    , m_engine(engine)
     , m_link(std::move(link))
     , m_pickCode(PickCodeFromLink(m_link, settings.ShareLinkPrefix()))
     , m_address(RequestAddress(settings, m_pickCode))
@@ -26,6 +29,7 @@ LinkJob::LinkJob(const Settings& settings, QNetworkAccessManager& network, QStri
     connect(&m_timeLimit, &QTimer::timeout, this, &LinkJob::timeLimitReached);
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &LinkJob::fetch);
+    connect(&m_engine, &EngineClient::answered, this, &LinkJob::answered);
 }
 
 LinkJob::~LinkJob() = default;
@@ -64,7 +68,8 @@ void LinkJob::fetched(const FetchedReply& reply)
     if (waitedOut(reply))
         return;
     if (!reply.outcome) {
-        browser().Navigate(m_address); // its end, too, only the engine can tell
+        // What such a reply comes to, only the engine can tell.
+        m_engineTask = m_engine.navigate(m_address, m_settings.MaxReplyBytes);
         return;
     }
     if (reply.outcome->status != platform::LoadOutcome::Status::Succeeded) {
@@ -76,23 +81,24 @@ void LinkJob::fetched(const FetchedReply& reply)
         finish(ResultOf({*reply.outcome, HtmlDocument(*text)}));
         return;
     }
-    browser().ReadDocument(QUrl(m_address), reply.body, reply.contentType);
+    m_engineTask = m_engine.read(m_address, reply.body, reply.contentType, m_settings.MaxReplyBytes);
 }
 
-// A load that ends after its time limit belongs to a lookup already reported.
-void LinkJob::completed()
+void LinkJob::answered(quint32 task, const platform::Completion& completion)
 {
-    if (!m_result)
-        finish(ResultOf({m_browser->Outcome(), m_browser->Document()}));
+    if (task != m_engineTask)
+        return;
+    m_engineTask.reset();
+    finish(ResultOf(completion));
 }
 
 void LinkJob::timeLimitReached()
 {
     m_retry.stop();
     m_fetch.reset();
+    if (m_engineTask)
+        m_engine.stop(*std::exchange(m_engineTask, std::nullopt));
     finish(TimedOut());
-    if (m_browser)
-        m_browser->Stop();
 }
 
 void LinkJob::finish(const LookupResult& result)
@@ -100,16 +106,6 @@ void LinkJob::finish(const LookupResult& result)
     m_timeLimit.stop();
     m_result = result;
     emit finished();
-}
-
-platform::WebBrowser& LinkJob::browser()
-{
-    if (!m_browser) {
-        m_browser = std::make_unique<platform::WebBrowser>(platform::WebBrowser::Use::Read);
-        m_browser->SetReplyCap(m_settings.MaxReplyBytes);
-        connect(m_browser.get(), &platform::WebBrowser::DocumentComplete, this, &LinkJob::completed);
-    }
-    return *m_browser;
 }
 
 } // namespace app

@@ -11,21 +11,19 @@
 #include <optional>
 
 class QNetworkAccessManager;
-namespace platform {
-class WebBrowser;
-}
 
 namespace app {
 
+class EngineClient;
+
 // One link's lookup as the window makes it: the same request, the same reading of its reply, the
 // same outcome and time limit. The reply comes through Qt Network; one that is not plain JSON text
-// is handed to the browser engine, which then starts and reads it as the document the window
-// reads. Reports once.
+// is handed to the browser engine, which reads it as the document the window reads. Reports once.
 class LinkJob : public QObject {
     Q_OBJECT
 
 public:
-    LinkJob(const Settings& settings, QNetworkAccessManager& network, QString link);
+    LinkJob(const Settings& settings, QNetworkAccessManager& network, EngineClient& engine, QString link);
     ~LinkJob() override;
 
     void start();
@@ -42,19 +40,18 @@ private:
     void fetch();
     bool waitedOut(const FetchedReply& reply);
     void fetched(const FetchedReply& reply);
-    void completed();
+    void answered(quint32 task, const platform::Completion& completion);
     void timeLimitReached();
     void finish(const LookupResult& result);
-    platform::WebBrowser& browser();
 
     const Settings& m_settings;
     QNetworkAccessManager& m_network;
+    EngineClient& m_engine;
     const QString m_link;
     const QString m_pickCode;
     const QString m_address;
     std::unique_ptr<ReplyFetch> m_fetch;
-    // Made for the first reply that needs it: until then the engine does not start.
-    std::unique_ptr<platform::WebBrowser> m_browser;
+    std::optional<quint32> m_engineTask;
     QTimer m_timeLimit;
     QTimer m_retry;
     bool m_retried = false;

@@ -1,8 +1,10 @@
 // The real norvohelper-mini started from the command line with no display, against the demo
 // service on 127.0.0.1.
+#include "tests/support/LocalServer.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/Messages.h"
 #include "tools/demo-service/DemoService.h"
+#include "tools/demo-service/ServiceReply.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -23,6 +25,36 @@ struct Ended {
     int status = -1;
     QString out;
     QString err;
+    qint64 pid = 0;
+};
+
+// With LD_DEBUG=files, the dynamic loader of each process writes what it loads to a file of its own.
+struct LoadedLibraries {
+    explicit LoadedLibraries(const QString& directory)
+        : prefix(QDir(directory).filePath(QStringLiteral("loaded")))
+    {
+    }
+
+    void setUp(QProcessEnvironment& environment) const
+    {
+        environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+        environment.insert(QStringLiteral("LD_DEBUG_OUTPUT"), prefix);
+    }
+
+    // The processes that loaded a library whose name has `part`.
+    QList<qint64> loading(const QString& part) const
+    {
+        QList<qint64> pids;
+        const QFileInfo file(prefix);
+        for (const QFileInfo& log : QDir(file.path()).entryInfoList({file.fileName() + ".*"}, QDir::Files)) {
+            QFile read(log.filePath());
+            if (read.open(QIODevice::ReadOnly) && read.readAll().contains(part.toUtf8()))
+                pids << log.suffix().toLongLong();
+        }
+        return pids;
+    }
+
+    QString prefix;
 };
 
 } // namespace
@@ -34,10 +66,13 @@ private slots:
     void initTestCase();
     void run_data();
     void run();
+    void engineOnlyWhenNeeded();
 
 private:
     // Waits in the event loop: the service answers from this process.
-    Ended started(const QStringList& arguments, const QString& checksum) const;
+    // Against the demo service, or the one at `servicePort`.
+    Ended started(const QStringList& arguments, const QString& checksum,
+                  const LoadedLibraries* loaded = nullptr, quint16 servicePort = 0) const;
     QString link(const QString& pickCode) const { return loopback::shareLink(m_port, pickCode); }
 
     std::unique_ptr<DemoService> m_service;
@@ -53,21 +88,26 @@ void TestCliProcess::initTestCase()
     QVERIFY(m_port != 0);
 }
 
-Ended TestCliProcess::started(const QStringList& arguments, const QString& checksum) const
+Ended TestCliProcess::started(const QStringList& arguments, const QString& checksum,
+                              const LoadedLibraries* loaded, quint16 servicePort) const
 {
+    const quint16 port = servicePort != 0 ? servicePort : m_port;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* gone : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "http_proxy", "all_proxy"})
         environment.remove(QLatin1String(gone));
-    environment.insert(QStringLiteral("NORVO_SERVICE_HOST"), loopback::host(m_port));
-    environment.insert(QStringLiteral("NORVO_AUTHOR_HOST"), loopback::host(m_port));
+    environment.insert(QStringLiteral("NORVO_SERVICE_HOST"), loopback::host(port));
+    environment.insert(QStringLiteral("NORVO_AUTHOR_HOST"), loopback::host(port));
     environment.insert(QStringLiteral("NORVO_CLIENT_CHECKSUM"), checksum);
     environment.insert(QStringLiteral("HOME"), m_home.path());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
+    if (loaded)
+        loaded->setUp(environment);
 
     QProcess process;
     process.setProcessEnvironment(environment);
     QSignalSpy finished(&process, &QProcess::finished);
     process.start(QStringLiteral(NORVO_PROGRAM), arguments);
+    const qint64 pid = process.processId();
     if (!finished.wait(Patience)) {
         process.kill();
         process.waitForFinished();
@@ -75,7 +115,7 @@ Ended TestCliProcess::started(const QStringList& arguments, const QString& check
     }
     const int status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return {status, QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+            QString::fromUtf8(process.readAllStandardError()), pid};
 }
 
 void TestCliProcess::run_data()
@@ -125,6 +165,34 @@ void TestCliProcess::run()
     QCOMPARE(ended.err, err);
     QCOMPARE(arguments.contains("--help") ? ended.out.section(u'\n', 0, 0) + u'\n' : ended.out, out);
     QCOMPARE(ended.status, status);
+}
+
+// The engine's libraries cost a run tens of milliseconds before it does anything: a run whose
+// replies are JSON loads none, and one that needs the engine has it in a program of its own.
+void TestCliProcess::engineOnlyWhenNeeded()
+{
+    const QString engineLibrary = QStringLiteral("libQt6WebEngineCore");
+    const QTemporaryDir jsonRun;
+    const LoadedLibraries json(jsonRun.path());
+    const Ended fromJson = started({"--get", link("nvdemo1")}, Checksum, &json);
+    QCOMPARE(fromJson.status, 0);
+    QCOMPARE(json.loading(QStringLiteral("libQt6Network")), QList<qint64>{fromJson.pid});
+    QCOMPARE(json.loading(engineLibrary), QList<qint64>());
+
+    LocalServer service;
+    const QByteArray reply = pickCodeReply(DemoService::files().front());
+    const app::Settings settings = loopback::settingsFor(service.port(), Checksum);
+    service.setReply(loopback::requestTarget(settings, QStringLiteral("html")),
+                     {200, "text/html; charset=utf-8", reply});
+    const QTemporaryDir htmlRun;
+    const LoadedLibraries html(htmlRun.path());
+    const Ended fromHtml = started({"--get", loopback::shareLink(service.port(), QStringLiteral("html"))},
+                                   Checksum, &html, service.port());
+    QCOMPARE(fromHtml.status, 0);
+    QCOMPARE(fromHtml.out, DemoService::files().front().downloadUrls.join(u'\n') + u'\n');
+    const QList<qint64> engine = html.loading(engineLibrary);
+    QVERIFY(!engine.isEmpty());
+    QVERIFY(!engine.contains(fromHtml.pid));
 }
 
 QTEST_GUILESS_MAIN(TestCliProcess)

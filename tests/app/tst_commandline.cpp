@@ -31,6 +31,7 @@
 using app::CommandLine;
 using expected::InvalidCode;
 using expected::Unreachable;
+using expected::Unreadable;
 using loopback::shareLink;
 using Mode = CommandLine::Mode;
 using Format = CommandLine::Format;
@@ -114,7 +115,8 @@ struct Run {
     QString err;
 };
 
-Run run(const CommandLine& commandLine, const app::Settings& settings, const QByteArray& input = {})
+Run run(const CommandLine& commandLine, const app::Settings& settings, const QByteArray& input = {},
+        const QString& engine = NORVO_ENGINE_PROGRAM)
 {
     Run result;
     QTextStream out(&result.out);
@@ -122,7 +124,7 @@ Run run(const CommandLine& commandLine, const app::Settings& settings, const QBy
     QBuffer in;
     in.setData(input);
     in.open(QIODevice::ReadOnly);
-    result.status = app::RunLookups(commandLine, settings, out, err, in);
+    result.status = app::RunLookups(commandLine, settings, engine, out, err, in);
     return result;
 }
 
@@ -179,6 +181,8 @@ private slots:
     void bothFrontEndsSayTheSame_data();
     void bothFrontEndsSayTheSame();
     void batchFileWithBlanksAndComments();
+    void engineThatFails_data();
+    void engineThatFails();
     void jobs_data();
     void jobs();
     void jobsRunTogetherAndReportInOrder_data();
@@ -606,13 +610,33 @@ void TestCommandLine::jobsRunTogetherAndReportInOrder()
     std::optional<app::Links> source = app::Links::open(links, {}, none, error);
     QVERIFY(source);
     const qsizetype before = m_faultyService.requested().size();
-    app::LookUpEach(m_faulty, *source, jobs, [&](const app::LinkLookup& lookup) {
+    app::LookUpEach(m_faulty, NORVO_ENGINE_PROGRAM, *source, jobs, [&](const app::LinkLookup& lookup) {
         if (reported.isEmpty())
             quickAskedFirst = m_faultyService.requested().mid(before).contains(quick);
         reported << lookup.link;
     });
     QCOMPARE(reported, links);
     QCOMPARE(quickAskedFirst, together);
+}
+
+// The links an engine was to read and could not are unreadable; the next link that needs it starts
+// it again, and the links that need none keep their results.
+void TestCommandLine::engineThatFails_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("not there") << QDir::temp().filePath(QStringLiteral("norvo-no-such-engine"));
+    QTest::newRow("ends at once") << QStringLiteral("/bin/false");
+}
+
+void TestCommandLine::engineThatFails()
+{
+    QFETCH(QString, engine);
+    const QString html = faultyLink("html");
+    const Run result = run(lookup({html, faultyLink("good"), html}), m_faulty, {}, engine);
+    QCOMPARE(result.out, addressLines({0}));
+    const QString unreadable = html + QStringLiteral(": ") + Unreadable + u'\n';
+    QCOMPARE(result.err, unreadable + unreadable);
+    QCOMPARE(result.status, 3);
 }
 
 void TestCommandLine::standardInput()

@@ -1,0 +1,74 @@
+#include "app/cli/engine/EngineServer.h"
+
+#include "platform/web/WebBrowser.h"
+
+#include <QIODevice>
+#include <QTextStream>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace app {
+
+EngineServer::EngineServer(int input, QIODevice& output)
+    : m_input(input)
+    , m_notifier(input, QSocketNotifier::Read)
+    , m_output(output)
+{
+    connect(&m_notifier, &QSocketNotifier::activated, this, &EngineServer::readInput);
+}
+
+EngineServer::~EngineServer() = default;
+
+void EngineServer::readInput()
+{
+    char buffer[64 * 1024];
+    const ssize_t read = ::read(m_input, buffer, sizeof buffer);
+    if (read < 0 && (errno == EINTR || errno == EAGAIN))
+        return;
+    if (read <= 0) {
+        m_notifier.setEnabled(false);
+        emit inputEnded();
+        return;
+    }
+    m_frames.append(QByteArray(buffer, read));
+    while (const std::optional<QByteArray> message = m_frames.next()) {
+        if (const std::optional<EngineTask> task = TaskFrom(*message))
+            take(*task);
+        else
+            QTextStream(stderr) << "norvohelper-mini-engine: a task it cannot read\n";
+    }
+}
+
+void EngineServer::take(const EngineTask& task)
+{
+    if (task.kind == EngineTask::Kind::Stop) {
+        // Its page and renderer go with it.
+        m_browsers.erase(task.id);
+        return;
+    }
+    auto browser = std::make_unique<platform::WebBrowser>(platform::WebBrowser::Use::Read);
+    browser->SetReplyCap(task.replyCap);
+    connect(browser.get(), &platform::WebBrowser::DocumentComplete, this,
+            [this, id = task.id] { answer(id); });
+    platform::WebBrowser& view = *browser;
+    m_browsers[task.id] = std::move(browser);
+    if (task.kind == EngineTask::Kind::Read)
+        view.ReadDocument(QUrl(task.address), task.body, task.contentType);
+    else
+        view.Navigate(task.address);
+}
+
+// From inside the view's own signal: it goes once that has returned.
+void EngineServer::answer(quint32 id)
+{
+    const auto found = m_browsers.find(id);
+    if (found == m_browsers.end())
+        return;
+    const platform::WebBrowser& view = *found->second;
+    m_output.write(Framed(Encoded(EngineAnswer{id, {view.Outcome(), view.Document()}})));
+    found->second.release()->deleteLater();
+    m_browsers.erase(found);
+}
+
+} // namespace app

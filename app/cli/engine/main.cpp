@@ -1,0 +1,33 @@
+// The browser engine of the command line, a program of its own: the command line starts it only for
+// a reply it cannot read itself, so that a run whose replies are all JSON loads no engine library.
+#include "app/cli/engine/EngineServer.h"
+#include "platform/web/PrepareWebEngine.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <unistd.h>
+
+int main(int argc, char* argv[])
+{
+    // It shows nothing: offscreen, with a run's results the same with a display or without one.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The engine would still open a connection to a display it is told of.
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    // Nothing is drawn: the software scene graph is enough, and it needs no OpenGL, which
+    // offscreen lacks.
+    qputenv("QT_QUICK_BACKEND", "software");
+    platform::prepareWebEngine();
+    // Standard error is the command line's, for the links' messages: the engine's notes on how it
+    // started (no OpenGL offscreen, no sandbox as root) stay off it. Critical messages still show.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\ndefault.warning=false"));
+    QApplication application(argc, argv);
+    QFile output;
+    if (!output.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return 2;
+    app::EngineServer server(STDIN_FILENO, output);
+    QObject::connect(&server, &app::EngineServer::inputEnded, &application, &QCoreApplication::quit);
+    return application.exec();
+}
