@@ -141,3 +141,28 @@ gives_addresses() {
   done <<<"$text"
   ((addresses > 0 && addresses == headings))
 }
+
+# One short line: unlike the addresses the lookup before left, which take several.
+one_line() { [[ -n "$1" && "$1" != *$'\n'* && ${#1} -le 200 ]]; }
+
+# Asks for pick code $1 and reads Text2 until `$3.. TEXT` holds, for at most $2 ms. Sets `result`
+# to Text2's last text and `took` to the ms from just before the press until it was seen; with
+# `peak_kib` set, keeps there the highest PSS seen meanwhile.
+lookup() {
+  local code=$1 wait_ms=$2 pressed kib
+  shift 2
+  type_link "$code"
+  pressed=$(date +%s%N)
+  click 72 68 # XPButton1
+  while :; do
+    result=$(text2)
+    took=$((($(date +%s%N) - pressed) / 1000000))
+    "$@" "$result" && return 0
+    ((took < wait_ms)) || return 1
+    if [[ -n "${peak_kib:-}" ]]; then
+      kib=$(pss_kib "$program")
+      ((kib <= peak_kib)) || peak_kib=$kib
+    fi
+    sleep 0.05
+  done
+}

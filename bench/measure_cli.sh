@@ -2,7 +2,7 @@
 # The command line's figures beside what a user would run instead, in one run: one lookup of a JSON
 # reply against curl piped into sed; 1000 links in one batch against one curl process fetching the
 # same 1000 addresses; the peak PSS of the program and all it started over those 1000; the peak
-# above idle while a reply that never ends comes in; 100 links with --jobs 4 against --jobs 1, from
+# while a reply that never ends comes in, above that of a lookup waiting for its reply; 100 links with --jobs 4 against --jobs 1, from
 # a service that answers each request after 50 ms. Medians of RUNS runs (5); needs curl.
 #   bench/measure_cli.sh [RUNS]   BUILD_DIR defaults to build
 set -euo pipefail
@@ -67,8 +67,9 @@ pids+=($!)
 for _ in $(seq 50); do [[ -s "$scratch/endless" && -s "$scratch/slow" ]] && break; sleep 0.1; done
 endless_port=$(head -n 1 "$scratch/endless")
 slow_port=$(head -n 1 "$scratch/slow")
-idle=$(peak_pss_of "$program_path" --get "$link")
-endless_peak=$(NORVO_SERVICE_HOST="127.0.0.1:$endless_port" peak_pss_of "$program_path" --get "http://127.0.0.1:$endless_port/file/x")
+# At rest: a lookup that waits 50 ms for its reply, long enough to be sampled.
+idle=$(NORVO_SERVICE_HOST="127.0.0.1:$slow_port" peak_pss_of "$program_path" --get "http://127.0.0.1:$slow_port/file/x")
+endless_peak=$(NORVO_SERVICE_HOST="127.0.0.1:$endless_port" peak_pss_of "$program_path" --get "http://127.0.0.1:$endless_port/file/endless")
 
 for ((i = 0; i < 100; i++)); do echo "http://127.0.0.1:$slow_port/file/f$i"; done >"$scratch/slow-links"
 export NORVO_SERVICE_HOST="127.0.0.1:$slow_port"
@@ -81,5 +82,5 @@ echo "|---|---|---|---|---|"
 echo "| --get one link, JSON reply | $get_ms ms | curl + sed $curl_ms ms | $(ratio "$get_ms" "$curl_ms") | <= 1.5 |"
 echo "| 1000 links, one batch, --jobs 1 | $batch_ms ms | one curl -K $curl_batch_ms ms | $(ratio "$batch_ms" "$curl_batch_ms") | <= 3 |"
 echo "| peak PSS of the tree, 1000 links | $(mib "$batch_peak") MiB | - | - | <= 20 MiB |"
-echo "| reply that never ends: peak PSS above a lookup of a JSON reply | $(mib $((endless_peak - idle))) MiB ($(mib "$endless_peak") MiB in all) | - | - | <= 64 MiB |"
+echo "| reply that never ends: peak PSS above a lookup waiting for its reply | $(mib $((endless_peak - idle))) MiB ($(mib "$endless_peak") MiB in all) | - | - | <= 64 MiB |"
 echo "| 100 links, service answering in 50 ms | --jobs 4 $jobs4_ms ms | --jobs 1 $jobs1_ms ms | $(ratio "$jobs4_ms" "$jobs1_ms") | <= 0.35 |"
