@@ -9,11 +9,12 @@ namespace platform {
 
 namespace {
 
-// The colour at `step` of `steps` from `from` to `to`, each channel blended in 16 bits.
+// The colour at `step` of `steps` from `from` to `to`: each channel the weighted mean of its two
+// 16-bit values, rounded down, rising or falling alike.
 QRgb blend(const TRIVERTEX& from, const TRIVERTEX& to, std::int64_t step, std::int64_t steps)
 {
     const auto channel = [step, steps](COLOR16 a, COLOR16 b) {
-        const std::int64_t value = a + (std::int64_t{b} - a) * step / steps;
+        const std::int64_t value = (std::int64_t{a} * (steps - step) + std::int64_t{b} * step) / steps;
         return static_cast<QRgb>(value >> 8);
     };
     return 0xFF000000u | channel(from.Red, to.Red) << 16 | channel(from.Green, to.Green) << 8 |

@@ -6,13 +6,18 @@
 #include <QRect>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace platform {
 
+// The real platform's region leaves out the right column and the bottom row of the rectangle: it
+// is the shape that RoundRect fills for the rectangle one pixel smaller each way.
 Region CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
 {
-    const RoundRectShape shape = roundRectShape(left, top, right, bottom, ellipseWidth, ellipseHeight);
+    const RoundRectShape shape =
+        roundRectShape(std::min(left, right), std::min(top, bottom), std::max(left, right) - 1,
+                       std::max(top, bottom) - 1, ellipseWidth, ellipseHeight);
     // Rows with the same span become one band, which keeps the region to a handful of rectangles.
     std::vector<QRect> bands;
     for (int row = 0; row < static_cast<int>(shape.rows.size()); ++row) {
@@ -35,6 +40,8 @@ Region CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseW
 // it: all of a row but the part that the rows above and below also cover.
 bool RoundRect(HDC hdc, int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
 {
+    if (std::abs(right - left) == 1 && std::abs(bottom - top) == 1)
+        return true;
     const RoundRectShape shape = roundRectShape(left, top, right, bottom, ellipseWidth, ellipseHeight);
     const auto spanOf = [&shape](int row) {
         return row >= 0 && row < static_cast<int>(shape.rows.size()) ? shape.rows[row]

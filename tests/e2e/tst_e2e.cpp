@@ -56,6 +56,8 @@ QString name(Rgb colour)
 const Rgb GradientTop{252, 252, 251};
 const Rgb GradientBottom{240, 240, 234};
 const Rgb Border{0, 60, 116};
+// The form's own, where the button's region leaves it.
+const Rgb FormWhite{255, 255, 255};
 
 // Lines B1..B4: the probe in the middle of each, and its colour in the hot and the focused look.
 struct BevelLine {
@@ -380,8 +382,10 @@ void tst_e2e::normalLook()
                  shot),
              "XPButton1 stays hot with the pointer away");
 
-    // The top row's only pixel outside the border, right of its rounded corner.
-    QCOMPARE(name(buttonPixel(shot, {W - 2, 0})), name(GradientTop));
+    // The region ends at the border: its right column and bottom row, and the corner the border
+    // rounds, show the form.
+    for (const QPoint outside : {QPoint(W - 1, 29), QPoint(64, H - 1), QPoint(W - 2, 0)})
+        QCOMPARE(name(buttonPixel(shot, outside)), name(FormWhite));
     for (const QPoint border : {QPoint(64, 0), QPoint(0, 29), QPoint(W - 2, 29), QPoint(64, H - 2)})
         QCOMPARE(name(buttonPixel(shot, border)), name(Border));
     // Without a bevel each probe shows the gradient of its row, between the top and bottom colours.
@@ -420,7 +424,7 @@ void tst_e2e::hotLook()
                                 .arg(QLatin1String(line.line), name(buttonPixel(shot, line.probe)),
                                      name(line.hot))));
     QCOMPARE(name(buttonPixel(shot, {64, 0})), name(Border));
-    QCOMPARE(name(buttonPixel(shot, {W - 2, 0})), name(GradientTop));
+    QCOMPARE(name(buttonPixel(shot, {W - 1, 29})), name(FormWhite));
 
     QVERIFY(moveTo(AwayPoint));
     const bool cold = waitForLook(

@@ -773,13 +773,15 @@ void TestXPButton::windowRegion()
     QFETCH(bool, cornerInside);
     XPButton& button = makeButton();
     button.setRoundedValue(rounded);
+    // The border's pixels and what they enclose: the right column and the bottom row stay out.
     const QRegion mask = button.mask();
-    for (const QPoint corner : {QPoint(0, 0), QPoint(W - 1, 0), QPoint(0, H - 1), QPoint(W - 1, H - 1)})
+    for (const QPoint corner : {QPoint(0, 0), QPoint(W - 2, 0), QPoint(0, H - 2), QPoint(W - 2, H - 2)})
         QCOMPARE(mask.contains(corner), cornerInside);
     QVERIFY(mask.contains(QPoint(1, 0)));
-    QVERIFY(mask.contains(QPoint(W - 2, H - 1)));
-    QVERIFY(!mask.contains(QPoint(W, H / 2)));
-    QCOMPARE(mask.boundingRect(), QRect(0, 0, W, H));
+    QVERIFY(mask.contains(QPoint(W - 3, H - 2)));
+    QVERIFY(!mask.contains(QPoint(W - 1, H / 2)));
+    QVERIFY(!mask.contains(QPoint(W / 2, H - 1)));
+    QCOMPARE(mask.boundingRect(), QRect(0, 0, W - 1, H - 1));
 }
 
 void TestXPButton::bareDrawingShowsOnlyDotsWhenHot()

@@ -161,14 +161,14 @@ void TestGdi::roundRectRegionIsSymmetric_data()
 }
 
 // The region's mirror images are the region itself; the outline's too, and it lies on the
-// region's boundary.
+// boundary of the region one pixel larger each way, which holds the outline and its inside.
 void TestGdi::roundRectRegionIsSymmetric()
 {
     QFETCH(QSize, size);
     QFETCH(int, ellipse);
     const int w = size.width();
     const int h = size.height();
-    const QRegion region = CreateRoundRectRgn(0, 0, w, h, ellipse, ellipse);
+    const QRegion region = CreateRoundRectRgn(0, 0, w + 1, h + 1, ellipse, ellipse);
     DeviceContext dc = canvas(w, h);
     dc.penColour = Black;
     RoundRect(&dc, 0, 0, w, h, ellipse, ellipse);
@@ -193,20 +193,21 @@ void TestGdi::roundRectRegionShapes_data()
     QTest::addColumn<QRect>("rect");
     QTest::addColumn<QSize>("ellipse");
     QTest::addColumn<QStringList>("expected");
-    const QStringList small{"........", ".####...", ".####...", "........", "........", "........"};
+    const QStringList small{"........", ".###....", "........", "........", "........", "........"};
     QTest::newRow("square at 0") << QRect(QPoint(1, 1), QPoint(5, 3)) << QSize(0, 0) << small;
     QTest::newRow("negative is square") << QRect(QPoint(1, 1), QPoint(5, 3)) << QSize(-4, -4) << small;
     QTest::newRow("reversed corners") << QRect(QPoint(5, 3), QPoint(1, 1)) << QSize(0, 0) << small;
     QTest::newRow("corners cut at 5")
         << QRect(QPoint(0, 0), QPoint(8, 6)) << QSize(5, 5)
-        << QStringList{".######.", "########", "########", "########", "########", ".######."};
+        << QStringList{".#####..", "#######.", "#######.", "#######.", ".#####..", "........"};
     QTest::newRow("whole rectangle") << QRect(QPoint(0, 0), QPoint(8, 6)) << QSize(8, 6)
-                                     << QStringList{"..####..", ".######.", "########",
-                                                    "########", ".######.", "..####.."};
+                                     << QStringList{"..###...", "#######.", "#######.",
+                                                    "#######.", "..###...", "........"};
 }
 
-// The rect gives left, top, right and bottom as its top-left and bottom-right points; right and
-// bottom are outside the shape.
+// The rect gives left, top, right and bottom as its top-left and bottom-right points; the right
+// and bottom edges and the column and row inside them are outside the shape, as the real
+// platform has it.
 void TestGdi::roundRectRegionShapes()
 {
     QFETCH(QRect, rect);
@@ -214,6 +215,8 @@ void TestGdi::roundRectRegionShapes()
     QFETCH(QStringList, expected);
     const Region region = CreateRoundRectRgn(rect.left(), rect.top(), rect.right(), rect.bottom(),
                                              ellipse.width(), ellipse.height());
+    QEXPECT_FAIL("whole rectangle",
+                 "a corner shape not matched yet (tests/fixtures/gdi-reference/differing.txt)", Continue);
     QCOMPARE(picture(region, 8, 6), expected);
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QString>
+
+// The pixels the real drawing calls gave for the cases of tests/fixtures/gdi-reference, as
+// tools/gdi-reference writes them.
+namespace gdireference {
+
+struct Case {
+    QString line;  // the case as its case file states it
+    QImage pixels; // Format_RGB32
+};
+
+// Every case of a pixel file, in its order; none, with `error` set, for a file it cannot read.
+QList<Case> load(const QString& path, QString& error);
+
+// How many pixels of two images of one size differ, and the first that does, row by row.
+struct Difference {
+    int pixels = 0;
+    QPoint first;
+};
+Difference difference(const QImage& ours, const QImage& reference);
+
+} // namespace gdireference
