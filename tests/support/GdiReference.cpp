@@ -43,6 +43,8 @@ QSize sizeOf(const QString& line)
         return {21, 21};
     if (kind == QLatin1String("bitblt"))
         return {20, 16};
+    if (kind == QLatin1String("button"))
+        return {words.value(3).toInt(), words.value(4).toInt()};
     const int first = kind == QLatin1String("gradient") ? 2 : 1;
     return {words.value(first).toInt() + 2, words.value(first + 1).toInt() + 2};
 }
@@ -89,6 +91,18 @@ Difference difference(const QImage& ours, const QImage& reference)
         }
     }
     return found;
+}
+
+QString described(const Difference& difference, const QImage& ours, const QImage& reference)
+{
+    const auto hex = [](QRgb pixel) {
+        return QStringLiteral("%1").arg(pixel & 0xFFFFFF, 6, 16, QChar(u'0'));
+    };
+    return QStringLiteral("%1 pixels differ, the first at (%2, %3): ours %4, the reference's %5")
+        .arg(difference.pixels)
+        .arg(difference.first.x())
+        .arg(difference.first.y())
+        .arg(hex(ours.pixel(difference.first)), hex(reference.pixel(difference.first)));
 }
 
 } // namespace gdireference

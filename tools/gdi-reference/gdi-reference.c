@@ -166,6 +166,113 @@ static int drawBlit(Canvas *canvas, const char *op, int x, int y, int w, int h, 
     return 1;
 }
 
+/* The button's looks: the calls its redraw makes, with the colours of its three styles
+ * (0x00BBGGRR, as COLORREF has them). Caption and icon are left out: fonts differ. */
+typedef struct {
+    COLORREF backgroundStart, backgroundEnd, border, pressedStart, pressedEnd;
+    COLORREF hot[8], focused[8], pressed[8];
+    int pressedLines;
+} Style;
+
+static const Style Styles[3] = {
+    {0xFBFCFC, 0xEAF0F0, 0x743C00, 0xDDE4E5, 0xDAE2E2,
+     {0xCFF0FF, 0x58C3FA, 0x0097E5, 0x69CAFC, 0x89D8FD, 0x60C8FB, 0x30B3F8, 0x61C7FA},
+     {0xFFE7CE, 0xEABB9C, 0xEE8269, 0xEBBB9C, 0xF6D4BC, 0xEBBC9D, 0xE4AD89, 0xEBBB9D},
+     {0xC1CCD1, 0xCBD4D7, 0xEEF1F2, 0xDBE3E4, 0xCFD8DC, 0xD3DBDD, 0xE3E9EA, 0xDBE2E3}, 8},
+    {0xFFFFFF, 0xD7C5C6, 0x743C00, 0xBDABAC, 0xFFFFFF,
+     {0xCFF0FF, 0x58C3FA, 0x0097E5, 0x69CAFC, 0x89D8FD, 0x60C8FB, 0x30B3F8, 0x61C7FA},
+     {0xFFE7CE, 0xECBEA0, 0xEE8269, 0xEBBB9C, 0xF6D4BC, 0xFFFFFF, 0xE4AD89, 0xFFFFFF},
+     {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}, 4},
+    {0xF2FFFE, 0xDBEEF3, 0x066237, 0xD2E6EE, 0xCEE4EC,
+     {0x95C5FC, 0x76AAE8, 0x2572CF, 0x6FA6E7, 0x96BEED, 0x6FA6E7, 0x4F91E3, 0x77ABE7},
+     {0x8FD1C2, 0x67C7A0, 0x66A7A8, 0x68C6A1, 0x80CBB1, 0x5FC49B, 0x54C190, 0x5DC398},
+     {0xB4CDDF, 0xBFD4E3, 0xE4F4F8, 0xCFE5EE, 0xC3D9E7, 0xC6DCE8, 0xD8ECF2, 0xCFE4ED}, 8},
+};
+static const COLORREF DisabledBackground = 0xEAF4F5;
+static const COLORREF DisabledGrey = 0xBAC7C9;
+
+static void gradientV(HDC dc, int w, int h, COLORREF from, COLORREF to)
+{
+    TRIVERTEX vertices[2];
+    vertex(&vertices[0], 0, 0, from);
+    vertex(&vertices[1], w, h, to);
+    GRADIENT_RECT mesh = {0, 1};
+    GradientFill(dc, vertices, 2, &mesh, 1, GRADIENT_FILL_RECT_V);
+}
+
+static void border(HDC dc, int w, int h, int rounded, COLORREF colour)
+{
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    RoundRect(dc, 0, 0, w - 1, h - 1, rounded, rounded);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(pen);
+}
+
+static void bevel(HDC dc, int w, int h, const COLORREF *colours, int count)
+{
+    const int ends[8][4] = {{2, 1, w - 3, 1},     {1, 2, 1, h - 3},     {2, h - 3, w - 3, h - 3}, {w - 3, 2, w - 3, h - 3},
+                            {2, 2, w - 3, 2},     {2, 2, 2, h - 3},     {2, h - 4, w - 3, h - 4}, {w - 4, 2, w - 4, h - 3}};
+    for (int i = 0; i < count; ++i) {
+        HPEN pen = CreatePen(PS_SOLID, 1, colours[i]);
+        HGDIOBJ old = SelectObject(dc, pen);
+        MoveToEx(dc, ends[i][0], ends[i][1], NULL);
+        LineTo(dc, ends[i][2], ends[i][3]);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    }
+}
+
+static void focusDots(HDC dc, int w, int h)
+{
+    for (int x = 3; x <= w - 5; x += 2)
+        SetPixel(dc, x, 2, 0);
+    for (int y = 4; y <= h - 4; y += 2)
+        SetPixel(dc, 2, y, 0);
+    for (int x = 3; x <= w - 5; x += 2)
+        SetPixel(dc, x, h - 4, 0);
+    for (int y = 4; y <= h - 4; y += 2)
+        SetPixel(dc, w - 4, y, 0);
+}
+
+/* On the form's white, clipped to the button's region. Pressed is pressed with the focus. */
+static int drawButton(Canvas *canvas, int styleNumber, const char *look, int rounded)
+{
+    if (styleNumber < 1 || styleNumber > 3)
+        return 0;
+    const Style *style = &Styles[styleNumber - 1];
+    HDC dc = canvas->dc;
+    const int w = canvas->width;
+    const int h = canvas->height;
+    canvasFill(canvas, 0xFFFFFF);
+    HRGN region = CreateRoundRectRgn(0, 0, w, h, rounded, rounded);
+    SelectClipRgn(dc, region);
+    DeleteObject(region);
+    if (strcmp(look, "disabled") == 0) {
+        gradientV(dc, w, h, DisabledBackground, DisabledBackground);
+        border(dc, w, h, rounded, DisabledGrey);
+        return 1;
+    }
+    gradientV(dc, w, h, style->backgroundStart, style->backgroundEnd);
+    border(dc, w, h, rounded, style->border);
+    if (strcmp(look, "hot") == 0) {
+        bevel(dc, w, h, style->hot, 8);
+    } else if (strcmp(look, "focused") == 0) {
+        bevel(dc, w, h, style->focused, 8);
+        focusDots(dc, w, h);
+    } else if (strcmp(look, "pressed") == 0) {
+        gradientV(dc, w, h, style->pressedStart, style->pressedEnd);
+        border(dc, w, h, rounded, style->border);
+        bevel(dc, w, h, style->pressed, style->pressedLines);
+        focusDots(dc, w, h);
+    } else if (strcmp(look, "normal") != 0) {
+        return 0;
+    }
+    return 1;
+}
+
 /* Draws one case onto a canvas of its own and writes it; 0 for a line it cannot read. */
 static int drawCase(const char *line)
 {
@@ -191,6 +298,9 @@ static int drawCase(const char *line)
         drawLine(&canvas, a, b, c, d);
     } else if (sscanf(line, "bitblt %15s %d %d %d %d %d %d", word, &a, &b, &c, &d, &e, &f) == 7) {
         if (!canvasOpen(&canvas, 20, 16) || !drawBlit(&canvas, word, a, b, c, d, e, f))
+            return 0;
+    } else if (sscanf(line, "button %d %15s %d %d %d", &a, word, &b, &c, &d) == 5) {
+        if (!canvasOpen(&canvas, b, c) || !drawButton(&canvas, a, word, d))
             return 0;
     } else {
         return 0;

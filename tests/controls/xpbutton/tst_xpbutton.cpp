@@ -6,6 +6,7 @@
 #include "platform/gdi/Pixels.h"
 #include "platform/gdi/Rounding.h"
 #include "platform/host/Fonts.h"
+#include "tests/support/GdiReference.h"
 #include "tests/support/Pixels.h"
 
 #include <QAccessible>
@@ -224,6 +225,8 @@ private slots:
     void redraw();
     void windowRegion_data();
     void windowRegion();
+    void sameAsTheReference_data();
+    void sameAsTheReference();
     void bareDrawingShowsOnlyDotsWhenHot();
     void captionColourFollowsEnabled();
 
@@ -782,6 +785,44 @@ void TestXPButton::windowRegion()
     QVERIFY(!mask.contains(QPoint(W - 1, H / 2)));
     QVERIFY(!mask.contains(QPoint(W / 2, H - 1)));
     QCOMPARE(mask.boundingRect(), QRect(0, 0, W - 1, H - 1));
+}
+
+void TestXPButton::sameAsTheReference_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QImage>("reference");
+    QString error;
+    const QList<gdireference::Case> cases = gdireference::load(gdireference::pixelFile(), error);
+    QVERIFY2(!cases.isEmpty(), qPrintable(error));
+    for (const gdireference::Case& look : cases)
+        if (look.line.startsWith(QLatin1String("button ")))
+            QTest::newRow(qPrintable(look.line)) << look.line << look.pixels;
+}
+
+// Every look of every style, as the real platform draws the redraw's calls: the button's pixels
+// inside its region, the form's white outside. Caption and icon stay out (fonts differ).
+void TestXPButton::sameAsTheReference()
+{
+    QFETCH(QString, line);
+    QFETCH(QImage, reference);
+    const QStringList words = line.split(u' '); // button STYLE LOOK W H R
+    const QString look = words.at(2);
+    XPButton& button = makeButton({words.at(3).toInt(), words.at(4).toInt()});
+    button.setColorStyle(words.at(1).toInt());
+    button.setRoundedValue(words.at(5).toInt());
+    button.setFocusDottedRect(true);
+    button.setEnabled(look != QLatin1String("disabled"));
+    XPButtonProbe::show(button, look == QLatin1String("pressed"), look == QLatin1String("hot"),
+                        look == QLatin1String("focused") || look == QLatin1String("pressed"));
+
+    const QRegion region = button.mask();
+    QImage ours(reference.size(), QImage::Format_RGB32);
+    for (int y = 0; y < ours.height(); ++y)
+        for (int x = 0; x < ours.width(); ++x)
+            ours.setPixel(x, y,
+                          region.contains(QPoint(x, y)) ? button.surface().image().pixel(x, y) : 0xFFFFFFFFu);
+    const gdireference::Difference difference = gdireference::difference(ours, reference);
+    QVERIFY2(difference.pixels == 0, qPrintable(gdireference::described(difference, ours, reference)));
 }
 
 void TestXPButton::bareDrawingShowsOnlyDotsWhenHot()

@@ -1,5 +1,6 @@
 // Our drawing calls against the real platform's, pixel for pixel: each case of the case file drawn
 // with platform/gdi and compared with what tools/gdi-reference drew for it with the real calls.
+// The button's looks are compared in the button's own tests.
 #include "platform/gdi/Gdi.h"
 #include "tests/support/GdiReference.h"
 #include "tests/support/Pixels.h"
@@ -12,7 +13,6 @@ using namespace platform;
 namespace {
 
 const QString Cases = QStringLiteral(NORVO_GDI_REFERENCE_DIR "/cases.txt");
-const QString Reference = QStringLiteral(NORVO_GDI_REFERENCE_DIR "/pixels.txt");
 const QString Differing = QStringLiteral(NORVO_GDI_REFERENCE_DIR "/differing.txt");
 
 constexpr Colour Black = 0x000000;
@@ -144,7 +144,7 @@ private:
 void TestGdiReference::initTestCase()
 {
     QString error;
-    m_reference = gdireference::load(Reference, error);
+    m_reference = gdireference::load(gdireference::pixelFile(), error);
     QVERIFY2(!m_reference.isEmpty(), qPrintable(error));
     QStringList referenced;
     for (const gdireference::Case& drawnCase : m_reference)
@@ -158,8 +158,10 @@ void TestGdiReference::initTestCase()
 void TestGdiReference::sameAsTheReference_data()
 {
     QTest::addColumn<int>("index");
+    // The button's looks are held against it where the button is tested.
     for (int i = 0; i < m_reference.size(); ++i)
-        QTest::newRow(qPrintable(m_reference.at(i).line)) << i;
+        if (!m_reference.at(i).line.startsWith(QLatin1String("button ")))
+            QTest::newRow(qPrintable(m_reference.at(i).line)) << i;
 }
 
 void TestGdiReference::sameAsTheReference()
@@ -171,13 +173,7 @@ void TestGdiReference::sameAsTheReference()
     const gdireference::Difference difference = gdireference::difference(ours, reference.pixels);
     if (m_differing.contains(reference.line))
         QEXPECT_FAIL("", "a corner shape not matched yet", Continue);
-    QVERIFY2(difference.pixels == 0,
-             qPrintable(QStringLiteral("%1 pixels differ, the first at (%2, %3): ours %4, the reference's %5")
-                            .arg(difference.pixels)
-                            .arg(difference.first.x())
-                            .arg(difference.first.y())
-                            .arg(ours.pixel(difference.first) & 0xFFFFFF, 6, 16, QChar(u'0'))
-                            .arg(reference.pixels.pixel(difference.first) & 0xFFFFFF, 6, 16, QChar(u'0'))));
+    QVERIFY2(difference.pixels == 0, qPrintable(gdireference::described(difference, ours, reference.pixels)));
 }
 
 QTEST_GUILESS_MAIN(TestGdiReference)
