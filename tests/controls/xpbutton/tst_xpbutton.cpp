@@ -6,8 +6,8 @@
 #include "platform/gdi/Pixels.h"
 #include "platform/gdi/Rounding.h"
 #include "platform/host/Fonts.h"
-#include "tests/support/GdiReference.h"
 #include "tests/support/Pixels.h"
+#include "tools/gdi-reference/ReferencePixels.h"
 
 #include <QAccessible>
 #include <QCursor>

@@ -2,8 +2,8 @@
 // with platform/gdi and compared with what tools/gdi-reference drew for it with the real calls.
 // The button's looks are compared in the button's own tests.
 #include "platform/gdi/Gdi.h"
-#include "tests/support/GdiReference.h"
 #include "tests/support/Pixels.h"
+#include "tools/gdi-reference/ReferencePixels.h"
 
 #include <QFile>
 #include <QtTest>

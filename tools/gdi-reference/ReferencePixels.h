@@ -6,7 +6,7 @@
 #include <QString>
 
 // The pixels the real drawing calls gave for the cases of tests/fixtures/gdi-reference, as
-// tools/gdi-reference writes them.
+// gdi-reference.c writes them.
 namespace gdireference {
 
 struct Case {

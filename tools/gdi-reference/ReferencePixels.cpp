@@ -1,4 +1,4 @@
-#include "tests/support/GdiReference.h"
+#include "tools/gdi-reference/ReferencePixels.h"
 
 #include <QFile>
 #include <QTextStream>
