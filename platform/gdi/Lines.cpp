@@ -3,6 +3,8 @@
 #include "platform/gdi/PixelRows.h"
 #include "platform/gdi/Pixels.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -57,19 +59,25 @@ bool LineTo(HDC hdc, int x, int y)
         PixelRows(hdc->image).fillColumn(x, top, bottom, pen);
         return true;
     }
-    const std::int64_t dx = x - from.x;
-    const std::int64_t dy = y - from.y;
+    const std::int64_t dx = std::int64_t{x} - from.x;
+    const std::int64_t dy = std::int64_t{y} - from.y;
     const bool level = std::abs(dx) >= std::abs(dy);
     const std::int64_t steps = level ? std::abs(dx) : std::abs(dy);
-    const std::int64_t major = level ? dx : dy;
+    const std::int64_t direction = (level ? dx : dy) > 0 ? 1 : -1;
     const std::int64_t minor = level ? dy : dx;
+    const std::int64_t start = level ? from.x : from.y;
+    // Only the steps whose longer-axis coordinate lies on the image: a line of any length costs
+    // at most the image's side.
+    const std::int64_t extent = level ? hdc->image.width() : hdc->image.height();
+    const std::int64_t first = std::max<std::int64_t>(0, direction > 0 ? -start : start - (extent - 1));
+    const std::int64_t last = std::min(steps, direction > 0 ? extent - start : start + 1);
     std::vector<POINT> points;
-    points.reserve(static_cast<std::size_t>(steps));
-    for (std::int64_t i = 0; i < steps; ++i) {
-        const int along = static_cast<int>((major > 0 ? i : -i));
-        const int across = static_cast<int>(nearestRoundingDown(i * minor, steps));
-        points.push_back(level ? POINT{from.x + along, from.y + across}
-                               : POINT{from.x + across, from.y + along});
+    for (std::int64_t i = first; i < last; ++i) {
+        const std::int64_t along = start + direction * i;
+        const std::int64_t across = (level ? from.y : from.x) + nearestRoundingDown(i * minor, steps);
+        if (across < INT_MIN || across > INT_MAX)
+            continue;
+        points.push_back(level ? POINT{int(along), int(across)} : POINT{int(across), int(along)});
     }
     SetPixels(hdc, points, hdc->penColour);
     return true;

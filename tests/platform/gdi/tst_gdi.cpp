@@ -128,6 +128,11 @@ void TestGdi::lineLeavesOutItsLastPoint_data()
     QTest::newRow("one point draws nothing")
         << QPoint(2, 2) << QPoint(2, 2) << QStringList{"......", "......", "......"};
     QTest::newRow("clipped") << QPoint(-2, 0) << QPoint(8, 0) << QStringList{"######", "......", "......"};
+    // Only its steps over the image are walked: a line two billion pixels long ends at once.
+    QTest::newRow("far longer than the image")
+        << QPoint(0, 0) << QPoint(2000000000, 1000000000) << QStringList{"##....", "..##..", "....##"};
+    QTest::newRow("from far away") << QPoint(-2000000000, 2) << QPoint(2000000002, 2)
+                                   << QStringList{"......", "......", "######"};
 }
 
 void TestGdi::lineLeavesOutItsLastPoint()
