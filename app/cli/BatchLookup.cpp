@@ -19,7 +19,7 @@ namespace {
 class Batch {
 public:
     Batch(const Settings& settings, const QString& engineProgram, Links& links, int jobs,
-          const std::function<void(const LinkLookup&)>& report)
+          const std::function<bool(const LinkLookup&)>& report)
         : m_settings(settings)
         , m_engine(engineProgram)
         , m_links(links)
@@ -56,9 +56,13 @@ private:
     {
         while (!m_running.empty() && m_running.front()->result()) {
             const std::unique_ptr<LinkJob>& done = m_running.front();
-            m_report({done->link(), done->pickCode(), *done->result()});
+            const bool more = m_report({done->link(), done->pickCode(), *done->result(), done->trace()});
             m_running.front().release()->deleteLater();
             m_running.pop_front();
+            if (!more) {
+                m_linksDone = true;
+                m_running.clear();
+            }
         }
         QTimer::singleShot(0, &m_loop, [this] { more(); });
     }
@@ -67,7 +71,7 @@ private:
     EngineClient m_engine;
     Links& m_links;
     const int m_jobs;
-    const std::function<void(const LinkLookup&)>& m_report;
+    const std::function<bool(const LinkLookup&)>& m_report;
     QNetworkAccessManager m_network;
     // In the links' order: those running and those done that wait for the ones before them.
     std::deque<std::unique_ptr<LinkJob>> m_running;
@@ -78,7 +82,7 @@ private:
 } // namespace
 
 void LookUpEach(const Settings& settings, const QString& engineProgram, Links& links, int jobs,
-                const std::function<void(const LinkLookup&)>& report)
+                const std::function<bool(const LinkLookup&)>& report)
 {
     Batch(settings, engineProgram, links, jobs, report).run();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/cli/Links.h"
+#include "app/cli/RequestTrace.h"
 #include "app/lookup/LookupResult.h"
 #include "app/lookup/Settings.h"
 
@@ -16,13 +17,16 @@ struct LinkLookup {
     QString link;
     QString pickCode;
     LookupResult result;
+    RequestTrace trace;
 };
 
 // Looks the links up, up to `jobs` at a time, each as the window looks one up: the same pick code,
 // request and outcome, and the same time limit. `report` hears of each in the links' order, as
 // soon as it and all before it have ended; returns once the last has. A reply that is not JSON text
-// is read by `engineProgram`, started once a run needs it. Needs the application object.
+// is read by `engineProgram`, started once a run needs it. A report that returns false ends the
+// run there: no link after it is asked for, those still running are dropped. Needs the
+// application object.
 void LookUpEach(const Settings& settings, const QString& engineProgram, Links& links, int jobs,
-                const std::function<void(const LinkLookup&)>& report);
+                const std::function<bool(const LinkLookup&)>& report);
 
 } // namespace app

@@ -20,11 +20,19 @@ constexpr int MaxJobs = 4;
 struct Options {
     const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Print this help and exit.")};
-    const QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+    const QCommandLineOption version{{QStringLiteral("V"), QStringLiteral("version")},
                                      QStringLiteral("Print the version and exit.")};
+    const QCommandLineOption verbose{{QStringLiteral("v"), QStringLiteral("verbose")},
+                                     QStringLiteral("Tell on standard error how each link's request went: "
+                                                    "its address (the checksum as ***), the HTTP status or "
+                                                    "the error, the time taken.")};
+    const QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")},
+                                   QStringLiteral("Print no message for a link that failed; the exit "
+                                                  "status still tells.")};
     const QCommandLineOption get{
         {QStringLiteral("g"), QStringLiteral("get")},
-        QStringLiteral("Look each LINK up and print its download addresses, one per line.")};
+        QStringLiteral("Look each LINK up and print its download addresses, one per line (also without "
+                       "--get).")};
     const QCommandLineOption batchFile{
         {QStringLiteral("a"), QStringLiteral("batch-file")},
         QStringLiteral("Look up the links in FILE too, one per line; blank lines and lines starting "
@@ -37,6 +45,9 @@ struct Options {
     const QCommandLineOption labels{QStringLiteral("labels"),
                                     QStringLiteral("Print the text the window would show instead of the "
                                                    "addresses alone.")};
+    const QCommandLineOption aria2{QStringLiteral("aria2"),
+                                   QStringLiteral("Print aria2c's input file (aria2c -i -): per link its "
+                                                  "addresses as mirrors on one line, then out=NAME.")};
     const QCommandLineOption jobs{{QStringLiteral("j"), QStringLiteral("jobs")},
                                   QStringLiteral("Look up to N links up at a time, 1 to 4 (1); the output "
                                                  "keeps the links' order."),
@@ -48,10 +59,9 @@ void describe(QCommandLineParser& parser, const Options& options)
     parser.setApplicationDescription(
         QStringLiteral("Turns share links of the Norvo file-sharing service into direct download "
                        "addresses. Without arguments it opens its window."));
-    parser.addOptions({options.help, options.version, options.get, options.batchFile, options.json,
-                       options.labels, options.jobs});
-    parser.addPositionalArgument(QStringLiteral("LINK"),
-                                 QStringLiteral("A share link to look up with --get."),
+    parser.addOptions({options.help, options.version, options.verbose, options.quiet, options.get,
+                       options.batchFile, options.json, options.labels, options.aria2, options.jobs});
+    parser.addPositionalArgument(QStringLiteral("LINK"), QStringLiteral("A share link to look up."),
                                  QStringLiteral("[LINK...]"));
 }
 
@@ -78,19 +88,20 @@ std::optional<int> jobsOf(const QCommandLineParser& parser, const Options& optio
 // Why a parsed line asks for nothing that can be done, or nothing when it can be.
 std::optional<QString> misuse(const QCommandLineParser& parser, const Options& options)
 {
-    const bool get = parser.isSet(options.get);
     const bool links = !parser.positionalArguments().isEmpty();
     const bool batch = parser.isSet(options.batchFile);
-    if (links && !get)
-        return QStringLiteral("a link is looked up only with --get");
-    if (get && !links && !batch)
+    if (parser.isSet(options.get) && !links && !batch)
         return QStringLiteral("--get needs at least one link");
-    if (!get && !batch)
-        return QStringLiteral("--json, --labels and --jobs go with --get or --batch-file");
+    if (!links && !batch)
+        return QStringLiteral("nothing to look up: give a LINK or --batch-file");
     if (parser.isSet(options.jobs) && !jobsOf(parser, options))
         return QStringLiteral("--jobs takes a number from 1 to 4");
-    if (parser.isSet(options.json) && parser.isSet(options.labels))
-        return QStringLiteral("--json and --labels cannot be combined");
+    const int formats = int(parser.isSet(options.json)) + int(parser.isSet(options.labels)) +
+                        int(parser.isSet(options.aria2));
+    if (formats > 1)
+        return QStringLiteral("--json, --labels and --aria2 cannot be combined");
+    if (parser.isSet(options.verbose) && parser.isSet(options.quiet))
+        return QStringLiteral("--verbose and --quiet cannot be combined");
     return std::nullopt;
 }
 
@@ -98,8 +109,35 @@ Format formatOf(const QCommandLineParser& parser, const Options& options)
 {
     if (parser.isSet(options.json))
         return Format::Json;
+    if (parser.isSet(options.aria2))
+        return Format::Aria2;
     return parser.isSet(options.labels) ? Format::Labels : Format::Addresses;
 }
+
+CommandLine::Chatter chatterOf(const QCommandLineParser& parser, const Options& options)
+{
+    if (parser.isSet(options.verbose))
+        return CommandLine::Chatter::Verbose;
+    return parser.isSet(options.quiet) ? CommandLine::Chatter::Quiet : CommandLine::Chatter::Normal;
+}
+
+// What Qt's help leaves out: where the settings come from and what the exit status says.
+const char* const HelpEnd = R"(
+Settings, each from its environment variable when that is set:
+  NORVO_SERVICE_HOST        the service's host, with an optional :port (norvo.example)
+  NORVO_AUTHOR_HOST         the author's host, with an optional :port (hushwell.example)
+  NORVO_CLIENT_CHECKSUM     the client's checksum, 32 characters of 0-9 and A-F
+  NORVO_REQUEST_TIMEOUT_MS  how long a lookup waits for the service, 1 to 3600000 (30000)
+  NORVO_MAX_REPLY_BYTES     a larger reply is not read, 1024 to 268435456 (8388608)
+
+Exit status:
+  0  every link gave download addresses
+  1  a link had an invalid pick code or was too long to send
+  2  wrong arguments or settings, or a batch file that cannot be read
+  3  the service could not be reached or read for a link, or its reply was too large or held no
+     address (3 outweighs 1)
+  4  the output could not be written; the run stopped there
+)";
 
 } // namespace
 
@@ -122,6 +160,7 @@ std::optional<CommandLine> ParseCommandLine(const QStringList& arguments)
     lookup.links = parser.positionalArguments();
     lookup.batchFiles = parser.values(options.batchFile);
     lookup.format = formatOf(parser, options);
+    lookup.chatter = chatterOf(parser, options);
     lookup.jobs = *jobsOf(parser, options);
     return lookup;
 }
@@ -134,12 +173,12 @@ QString HelpText()
     // Qt names the program as it was started, or not at all before the application object exists.
     const QString generated = parser.helpText();
     return QStringLiteral("Usage: %1 [options] [LINK...]").arg(ProgramName) +
-           generated.mid(generated.indexOf(u'\n'));
+           generated.mid(generated.indexOf(u'\n')) + QLatin1String(HelpEnd);
 }
 
 QString VersionText()
 {
-    return QString::fromUtf8(VersionLine);
+    return QString::fromUtf8(VersionLine) + u'\n' + QString::fromUtf8(CopyrightLine);
 }
 
 QString UsageHint()

@@ -10,15 +10,19 @@ namespace app {
 // What the arguments of a run ask for, when they ask for more than the window.
 struct CommandLine {
     enum class Mode { Help, Version, Lookup, UsageError };
-    // How each looked-up link is printed: its addresses alone, the result box's text, or JSON.
-    enum class Format { Addresses, Labels, Json };
+    // How each looked-up link is printed: its addresses alone, the result box's text, JSON, or a
+    // downloader's input file (aria2c -i).
+    enum class Format { Addresses, Labels, Json, Aria2 };
+    // What standard error hears of each link: why it failed; also how its request went; nothing.
+    enum class Chatter { Normal, Verbose, Quiet };
 
     Mode mode = Mode::Lookup;
-    // The links after --get, in their order.
+    // The links given as arguments, in their order.
     QStringList links;
     // The batch files' paths, in their order; "-" is standard input.
     QStringList batchFiles;
     Format format = Format::Addresses;
+    Chatter chatter = Chatter::Normal;
     // How many lookups may run at a time: one is the polite default for a service not ours.
     int jobs = 1;
     // Why the arguments cannot be used, in one line.
@@ -29,7 +33,8 @@ struct CommandLine {
 std::optional<CommandLine> ParseCommandLine(const QStringList& arguments);
 
 QString HelpText();
-// "norvohelper-mini 3.1 (3.1.0.0)": the program, its version, its whole version number.
+// "norvohelper-mini 3.1 (3.1.0.0)": the program, its version, its whole version number; then the
+// copyright and licence line.
 QString VersionText();
 // The line that follows every usage error.
 QString UsageHint();

@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 
 namespace app {
@@ -39,6 +40,8 @@ QStringList ArgumentsOf(int argc, char* argv[])
 
 int RunCommandLine(const CommandLine& commandLine, int& argc, char* argv[])
 {
+    // A reader that went away shows as a failed write, which ends the run with its own status.
+    std::signal(SIGPIPE, SIG_IGN);
     QTextStream out(stdout);
     QTextStream err(stderr);
     switch (commandLine.mode) {

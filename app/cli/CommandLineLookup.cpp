@@ -2,6 +2,7 @@
 
 #include "app/cli/BatchLookup.h"
 #include "app/cli/Links.h"
+#include "app/lookup/FileName.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -59,21 +60,66 @@ QString jsonLine(const LinkLookup& lookup)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-void print(const LinkLookup& lookup, Format format, QTextStream& out, QTextStream& err)
+// One download of aria2's input file: the addresses as mirrors of one file, and the name to save
+// it under when the reply gave one that is safe.
+void printForAria2(const LookupResult& result, QTextStream& out)
+{
+    out << result.addresses.join(u'\t') << '\n';
+    if (const auto name = result.fileName ? SafeFileName(*result.fileName) : std::nullopt)
+        out << "  out=" << *name << '\n';
+}
+
+void printResult(const LinkLookup& lookup, Format format, QTextStream& out)
 {
     const bool ok = lookup.result.outcome == LookupOutcome::Ok;
-    if (format == Format::Json)
+    switch (format) {
+    case Format::Json:
         out << jsonLine(lookup) << '\n';
-    else if (ok && format == Format::Labels)
-        out << windowText(lookup.result) << '\n';
-    else if (ok)
+        return;
+    case Format::Labels:
+        if (ok)
+            out << windowText(lookup.result) << '\n';
+        return;
+    case Format::Aria2:
+        if (ok)
+            printForAria2(lookup.result, out);
+        return;
+    case Format::Addresses:
+        break;
+    }
+    if (ok)
         for (const QString& address : lookup.result.addresses)
             out << address << '\n';
-    if (!ok)
+}
+
+void printChatter(const LinkLookup& lookup, CommandLine::Chatter chatter, QTextStream& err)
+{
+    if (chatter == CommandLine::Chatter::Quiet)
+        return;
+    if (chatter == CommandLine::Chatter::Verbose)
+        err << lookup.link << ": " << lookup.trace.address << ' ' << lookup.trace.ending << " in "
+            << lookup.trace.milliseconds << " ms\n";
+    if (lookup.result.outcome != LookupOutcome::Ok)
         err << lookup.link << ": " << lookup.result.text << '\n';
-    // Each link's lines as soon as they are known: a script may read them while the run goes on.
+}
+
+// Each link's lines as soon as they are known: a script may read them while the run goes on.
+// False when they could not be written.
+bool print(const LinkLookup& lookup, const CommandLine& commandLine, QTextStream& out, QTextStream& err)
+{
+    printResult(lookup, commandLine.format, out);
     out.flush();
+    printChatter(lookup, commandLine.chatter, err);
     err.flush();
+    return out.status() == QTextStream::Ok;
+}
+
+int reportUnwritable(QTextStream& out, QTextStream& err)
+{
+    const QString why = out.device() ? out.device()->errorString() : QStringLiteral("write failed");
+    err << "norvohelper-mini: cannot write the output: " << why << '\n';
+    err.flush();
+    return exitstatus::OutputFailed;
 }
 
 int statusOf(LookupOutcome outcome)
@@ -105,12 +151,14 @@ int RunLookups(const CommandLine& commandLine, const Settings& settings, const Q
     if (!links)
         return ReportUsageError(err, error);
     int status = exitstatus::Ok;
+    bool written = true;
     LookUpEach(settings, engineProgram, *links, commandLine.jobs, [&](const LinkLookup& lookup) {
-        print(lookup, commandLine.format, out, err);
+        written = print(lookup, commandLine, out, err);
         // A service that failed outweighs an invalid code: it says nothing of the codes it was not asked.
         status = std::max(status, statusOf(lookup.result.outcome));
+        return written;
     });
-    return status;
+    return written ? status : reportUnwritable(out, err);
 }
 
 int ReportUsageError(QTextStream& err, const QString& why)

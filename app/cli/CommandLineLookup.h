@@ -14,6 +14,7 @@ constexpr int Ok = 0;
 constexpr int InvalidCode = 1;
 constexpr int UsageError = 2;
 constexpr int ServiceFailed = 3;
+constexpr int OutputFailed = 4;
 } // namespace exitstatus
 
 // Looks up the links of a command line in Lookup mode: those after --get, then those of each
@@ -21,7 +22,8 @@ constexpr int ServiceFailed = 3;
 // gave no addresses has its message on `err` after it. Returns the exit status: 3 when any link
 // could not reach or read the service or got a reply without addresses, else 1 when any had an
 // invalid code or was too long to send, else 0; 2, with the message and the usage hint on `err`,
-// when a batch file cannot be read. Replies that are not JSON text go to `engineProgram`. Needs
+// when a batch file cannot be read; 4, with one line on `err`, when `out` cannot be written, which
+// ends the run at once. Replies that are not JSON text go to `engineProgram`. Needs
 // the application object.
 int RunLookups(const CommandLine& commandLine, const Settings& settings, const QString& engineProgram,
                QTextStream& out, QTextStream& err, QIODevice& input);

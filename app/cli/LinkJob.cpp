@@ -25,6 +25,7 @@ LinkJob::LinkJob(const Settings& settings, QNetworkAccessManager& network, Engin
     , m_pickCode(PickCodeFromLink(m_link, settings.ShareLinkPrefix()))
     , m_address(RequestAddress(settings, m_pickCode))
 {
+    m_trace.address = QString(m_address).replace(settings.ClientChecksum, QLatin1String("***"));
     m_timeLimit.setSingleShot(true);
     connect(&m_timeLimit, &QTimer::timeout, this, &LinkJob::timeLimitReached);
     m_retry.setSingleShot(true);
@@ -37,7 +38,9 @@ LinkJob::~LinkJob() = default;
 // Its end comes from the event loop, not from inside the start.
 void LinkJob::start()
 {
+    m_clock.start();
     if (const auto refused = RefusedRequest(m_address)) {
+        m_trace.ending = QStringLiteral("not sent");
         QTimer::singleShot(0, this, [this, result = *refused] { finish(result); });
         return;
     }
@@ -67,6 +70,8 @@ void LinkJob::fetched(const FetchedReply& reply)
     m_fetch.release()->deleteLater(); // it is still reporting
     if (waitedOut(reply))
         return;
+    if (reply.outcome)
+        m_trace.ending = EndingOf(*reply.outcome);
     if (!reply.outcome) {
         // What such a reply comes to, only the engine can tell.
         m_engineTask = m_engine.navigate(m_address, m_settings.MaxReplyBytes);
@@ -89,6 +94,7 @@ void LinkJob::answered(quint32 task, const platform::Completion& completion)
     if (task != m_engineTask)
         return;
     m_engineTask.reset();
+    m_trace.ending = EndingOf(completion.outcome);
     finish(ResultOf(completion));
 }
 
@@ -98,12 +104,14 @@ void LinkJob::timeLimitReached()
     m_fetch.reset();
     if (m_engineTask)
         m_engine.stop(*std::exchange(m_engineTask, std::nullopt));
+    m_trace.ending = QStringLiteral("time limit");
     finish(TimedOut());
 }
 
 void LinkJob::finish(const LookupResult& result)
 {
     m_timeLimit.stop();
+    m_trace.milliseconds = m_clock.elapsed();
     m_result = result;
     emit finished();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/cli/ReplyFetch.h"
+#include "app/cli/RequestTrace.h"
 #include "app/lookup/LookupResult.h"
 #include "app/lookup/Settings.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -32,6 +34,7 @@ public:
     const QString& pickCode() const { return m_pickCode; }
     // Once finished.
     const std::optional<LookupResult>& result() const { return m_result; }
+    const RequestTrace& trace() const { return m_trace; }
 
 signals:
     void finished();
@@ -56,6 +59,8 @@ private:
     QTimer m_retry;
     bool m_retried = false;
     std::optional<LookupResult> m_result;
+    QElapsedTimer m_clock;
+    RequestTrace m_trace;
 };
 
 } // namespace app

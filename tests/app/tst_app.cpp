@@ -1,4 +1,5 @@
 #include "app/lookup/Addresses.h"
+#include "app/lookup/FileName.h"
 #include "app/lookup/Lookup.h"
 #include "app/lookup/LookupResult.h"
 #include "app/lookup/Settings.h"
@@ -73,6 +74,8 @@ private slots:
     void resultOfALoad();
     void timedOut();
     void requestTooLongForTheEngine();
+    void safeFileName_data();
+    void safeFileName();
 
     void settingsDefaults();
     void settingsOverrides_data();
@@ -481,6 +484,40 @@ void TestApp::requestTooLongForTheEngine()
     // Counted as sent: each CJK character of a pasted link is nine characters of the address.
     QVERIFY(app::RefusedRequest(app::RequestAddress(settings, QString(240000, QChar(0x6587)))));
     QVERIFY(!app::RefusedRequest(app::RequestAddress(settings, QString(230000, QChar(0x6587)))));
+}
+
+void TestApp::safeFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("safe"); // null: no name at all
+    QTest::newRow("a plain name") << "demo.zip"
+                                  << "demo.zip";
+    QTest::newRow("Chinese, blanks kept") << "报告 2026.pdf"
+                                          << "报告 2026.pdf";
+    QTest::newRow("a path") << "../../etc/passwd"
+                            << "passwd";
+    QTest::newRow("a Windows path") << "C:\\Users\\x\\a.txt"
+                                    << "a.txt";
+    QTest::newRow("both separators") << "a\\b/c"
+                                     << "c";
+    QTest::newRow("control characters go") << "a\nb\tc\x7f.txt"
+                                           << "abc.txt";
+    QTest::newRow("empty") << "" << QString();
+    QTest::newRow("a folder") << "dir/" << QString();
+    QTest::newRow("dot") << "." << QString();
+    QTest::newRow("dot dot after a path") << "x/.." << QString();
+    QTest::newRow("only control characters") << "\r\n" << QString();
+}
+
+// What a downloader may be told to save a file as: never a path, never a hidden way up.
+void TestApp::safeFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, safe);
+    const std::optional<QString> made = app::SafeFileName(name);
+    QCOMPARE(made.has_value(), !safe.isNull());
+    if (made)
+        QCOMPARE(*made, safe);
 }
 
 void TestApp::settingsDefaults()

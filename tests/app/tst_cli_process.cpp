@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 // The first start of the web engine alone can take seconds.
@@ -67,6 +69,9 @@ private slots:
     void run_data();
     void run();
     void engineOnlyWhenNeeded();
+    void verboseTellsTheRequest();
+    void outputThatCannotBeWritten_data();
+    void outputThatCannotBeWritten();
 
 private:
     // Waits in the event loop: the service answers from this process.
@@ -126,13 +131,11 @@ void TestCliProcess::run_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
     const QString bad = QStringLiteral("not a checksum");
-    QTest::newRow("--version") << QStringList{"--version"} << Checksum << 0
-                               << "norvohelper-mini 3.1 (3.1.0.0)\n"
-                               << "";
+    const QString version = QStringLiteral(
+        "norvohelper-mini 3.1 (3.1.0.0)\nCopyright (c) 2026 Talvenor. Licensed under the MIT License.\n");
+    QTest::newRow("--version") << QStringList{"--version"} << Checksum << 0 << version << "";
     // Neither needs the settings to be right.
-    QTest::newRow("-v, a wrong setting")
-        << QStringList{"-v"} << bad << 0 << "norvohelper-mini 3.1 (3.1.0.0)\n"
-        << "";
+    QTest::newRow("-V, a wrong setting") << QStringList{"-V"} << bad << 0 << version << "";
     QTest::newRow("--help, a wrong setting")
         << QStringList{"--help"} << bad << 0 << "Usage: norvohelper-mini [options] [LINK...]\n"
         << "";
@@ -143,6 +146,14 @@ void TestCliProcess::run_data()
     QTest::newRow("--get, an invalid code")
         << QStringList{"--get", link("nosuchcode")} << Checksum << 1 << ""
         << link("nosuchcode") + QStringLiteral(": ") + expected::InvalidCode + u'\n';
+    QTest::newRow("-q: no message, the status tells")
+        << QStringList{"-q", link("nosuchcode"), link("nvdemo2")} << Checksum << 1
+        << DemoService::files().at(1).downloadUrls.join(u'\n') + u'\n' << "";
+    // aria2c -i: the mirrors of one file on one line, then the name to save it under.
+    const QStringList mirrors = DemoService::files().at(2).downloadUrls;
+    QTest::newRow("--aria2") << QStringList{"--aria2", link("nvdemo3"), link("nosuchcode")} << Checksum << 1
+                             << mirrors.join(u'\t') + QStringLiteral("\n  out=报告.pdf\n")
+                             << link("nosuchcode") + QStringLiteral(": ") + expected::InvalidCode + u'\n';
     QTest::newRow("a wrong setting")
         << QStringList{"--get", link("nvdemo1")} << bad << 2 << ""
         << "norvohelper-mini: NORVO_CLIENT_CHECKSUM must be 32 characters of 0-9 "
@@ -193,6 +204,66 @@ void TestCliProcess::engineOnlyWhenNeeded()
     const QList<qint64> engine = html.loading(engineLibrary);
     QVERIFY(!engine.isEmpty());
     QVERIFY(!engine.contains(fromHtml.pid));
+}
+
+// Where each request went and how it ended, without the checksum.
+void TestCliProcess::verboseTellsTheRequest()
+{
+    const Ended ended = started({"-v", link("nvdemo1")}, Checksum);
+    QCOMPARE(ended.status, 0);
+    QVERIFY2(!ended.err.contains(Checksum), qPrintable(ended.err));
+    const QRegularExpression line(
+        QRegularExpression::escape(link("nvdemo1") + QStringLiteral(": http://") + loopback::host(m_port) +
+                                   QStringLiteral("/?ct=upload_api&ac=get_pick_code_info&pickcode=nvdemo1"
+                                                  "&checksum=***&version=1160 HTTP 200 in ")) +
+        QStringLiteral("\\d+ ms\n"));
+    QVERIFY2(line.match(ended.err).hasMatch(), qPrintable(ended.err));
+}
+
+void TestCliProcess::outputThatCannotBeWritten_data()
+{
+    QTest::addColumn<bool>("readerGone");
+    QTest::newRow("a full disk") << false;
+    QTest::newRow("the reader gone") << true;
+}
+
+// The run stops at the first output it cannot write: no further request, its own status, one line.
+void TestCliProcess::outputThatCannotBeWritten()
+{
+    QFETCH(bool, readerGone);
+    LocalServer service;
+    const app::Settings settings = loopback::settingsFor(service.port(), Checksum);
+    service.setReply(loopback::requestTarget(settings, QStringLiteral("f")),
+                     {200, "text/plain", pickCodeReply(DemoService::files().front())});
+    const QString one = loopback::shareLink(service.port(), QStringLiteral("f"));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("NORVO_SERVICE_HOST"), loopback::host(service.port()));
+    environment.insert(QStringLiteral("NORVO_CLIENT_CHECKSUM"), Checksum);
+    environment.insert(QStringLiteral("HOME"), m_home.path());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    // A pipe whose reading end is closed before the program starts, as `| head -1` leaves it.
+    int pipe[2] = {-1, -1};
+    if (readerGone) {
+        QCOMPARE(::pipe(pipe), 0);
+        ::close(pipe[0]);
+        process.setChildProcessModifier([&pipe] { ::dup2(pipe[1], STDOUT_FILENO); });
+    } else {
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    }
+    QSignalSpy finished(&process, &QProcess::finished);
+    process.start(QStringLiteral(NORVO_PROGRAM), {one, one, one});
+    if (readerGone)
+        ::close(pipe[1]);
+    QVERIFY(finished.wait(Patience));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 4);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.startsWith(QStringLiteral("norvohelper-mini: cannot write the output: ")) &&
+                 err.count(u'\n') == 1 && err.endsWith(u'\n'),
+             qPrintable(err));
+    QCOMPARE(service.requested().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestCliProcess)

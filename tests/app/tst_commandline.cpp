@@ -263,9 +263,14 @@ void TestCommandLine::parse_data()
     QTest::newRow("--help") << QStringList{"--help"} << Mode::Help << none << none << Format::Addresses;
     QTest::newRow("help before a lookup")
         << QStringList{"--get", "L", "--help"} << Mode::Help << none << none << Format::Addresses;
-    QTest::newRow("-v") << QStringList{"-v"} << Mode::Version << none << none << Format::Addresses;
+    QTest::newRow("-V") << QStringList{"-V"} << Mode::Version << none << none << Format::Addresses;
     QTest::newRow("--version") << QStringList{"--version"} << Mode::Version << none << none
                                << Format::Addresses;
+    QTest::newRow("a bare link, as curl and wget take it")
+        << QStringList{"http://x/file/a"} << Mode::Lookup << QStringList{"http://x/file/a"} << none
+        << Format::Addresses;
+    QTest::newRow("--aria2") << QStringList{"L1", "--aria2"} << Mode::Lookup << QStringList{"L1"} << none
+                             << Format::Aria2;
     QTest::newRow("one link") << QStringList{"--get", "L1"} << Mode::Lookup << QStringList{"L1"} << none
                               << Format::Addresses;
     QTest::newRow("links in order, -g") << QStringList{"-g", "L2", "L1", "L3"} << Mode::Lookup
@@ -314,18 +319,17 @@ void TestCommandLine::usageError_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("error");
-    QTest::newRow("a link without --get")
-        << QStringList{"http://x/file/a"} << "a link is looked up only with --get";
     QTest::newRow("--get without a link") << QStringList{"--get"} << "--get needs at least one link";
-    QTest::newRow("--json alone") << QStringList{"--json"}
-                                  << "--json, --labels and --jobs go with --get or --batch-file";
-    QTest::newRow("--labels alone") << QStringList{"--labels"}
-                                    << "--json, --labels and --jobs go with --get or --batch-file";
-    QTest::newRow("--json and --labels")
-        << QStringList{"-g", "L", "--json", "--labels"} << "--json and --labels cannot be combined";
+    const QString nothing = QStringLiteral("nothing to look up: give a LINK or --batch-file");
+    QTest::newRow("--json alone") << QStringList{"--json"} << nothing;
+    QTest::newRow("--labels alone") << QStringList{"--labels"} << nothing;
+    QTest::newRow("-v alone is no version") << QStringList{"-v"} << nothing;
+    const QString formats = QStringLiteral("--json, --labels and --aria2 cannot be combined");
+    QTest::newRow("--json and --labels") << QStringList{"-g", "L", "--json", "--labels"} << formats;
+    QTest::newRow("--aria2 and --json") << QStringList{"L", "--aria2", "--json"} << formats;
+    QTest::newRow("-v and -q") << QStringList{"L", "-v", "-q"} << "--verbose and --quiet cannot be combined";
     QTest::newRow("unknown option") << QStringList{"--get", "L", "--bogus"} << "Unknown option 'bogus'.";
-    QTest::newRow("--jobs alone") << QStringList{"--jobs", "2"}
-                                  << "--json, --labels and --jobs go with --get or --batch-file";
+    QTest::newRow("--jobs alone") << QStringList{"--jobs", "2"} << nothing;
     for (const char* jobs : {"0", "5", "-1", "two", "02", ""})
         QTest::addRow("--jobs %s", jobs)
             << QStringList{"-g", "L", "--jobs", jobs} << "--jobs takes a number from 1 to 4";
@@ -350,12 +354,23 @@ void TestCommandLine::usageError()
 
 void TestCommandLine::helpAndVersion()
 {
-    QCOMPARE(app::VersionText(), QStringLiteral("norvohelper-mini 3.1 (3.1.0.0)"));
+    QCOMPARE(app::VersionText(),
+             QStringLiteral("norvohelper-mini 3.1 (3.1.0.0)\n"
+                            "Copyright (c) 2026 Talvenor. Licensed under the MIT License."));
     const QStringList help = app::HelpText().split(u'\n');
     QCOMPARE(help.first(), QStringLiteral("Usage: norvohelper-mini [options] [LINK...]"));
-    for (const char* option : {"-h, --help", "-v, --version", "-g, --get", "-a, --batch-file <FILE>",
-                               "--json", "--labels", "-j, --jobs <N>"})
+    for (const char* option : {"-h, --help", "-V, --version", "-v, --verbose", "-q, --quiet", "-g, --get",
+                               "-a, --batch-file <FILE>", "--json", "--labels", "--aria2", "-j, --jobs <N>"})
         QVERIFY2(help.filter(QLatin1String(option)).size() == 1, option);
+    // What a script needs besides the options: the settings' variables and the exit statuses.
+    for (const char* variable : {"NORVO_SERVICE_HOST", "NORVO_AUTHOR_HOST", "NORVO_CLIENT_CHECKSUM",
+                                 "NORVO_REQUEST_TIMEOUT_MS", "NORVO_MAX_REPLY_BYTES"})
+        QVERIFY2(help.filter(QLatin1String(variable)).size() == 1, variable);
+    const qsizetype statuses = help.indexOf(QStringLiteral("Exit status:"));
+    QVERIFY(statuses > 0);
+    for (int status = 0; status <= 4; ++status)
+        QVERIFY(help.mid(statuses).filter(QRegularExpression(QStringLiteral("^  %1  ").arg(status))).size() ==
+                1);
 }
 
 void TestCommandLine::oneLink()
@@ -614,6 +629,7 @@ void TestCommandLine::jobsRunTogetherAndReportInOrder()
         if (reported.isEmpty())
             quickAskedFirst = m_faultyService.requested().mid(before).contains(quick);
         reported << lookup.link;
+        return true;
     });
     QCOMPARE(reported, links);
     QCOMPARE(quickAskedFirst, together);

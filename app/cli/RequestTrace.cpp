@@ -1,0 +1,64 @@
+#include "app/cli/RequestTrace.h"
+
+namespace app {
+
+namespace {
+
+using platform::LoadOutcome;
+
+// The names of the engine's network errors that a lookup meets.
+QString networkErrorName(int code)
+{
+    switch (code) {
+    case -2:
+        return QStringLiteral("ERR_FAILED");
+    case -100:
+        return QStringLiteral("ERR_CONNECTION_CLOSED");
+    case -101:
+        return QStringLiteral("ERR_CONNECTION_RESET");
+    case -102:
+        return QStringLiteral("ERR_CONNECTION_REFUSED");
+    case -105:
+        return QStringLiteral("ERR_NAME_NOT_RESOLVED");
+    case -118:
+        return QStringLiteral("ERR_CONNECTION_TIMED_OUT");
+    case -200:
+        return QStringLiteral("ERR_CERT_COMMON_NAME_INVALID");
+    case -310:
+        return QStringLiteral("ERR_TOO_MANY_REDIRECTS");
+    case -320:
+        return QStringLiteral("ERR_INVALID_RESPONSE");
+    case -321:
+        return QStringLiteral("ERR_INVALID_CHUNKED_ENCODING");
+    case -330:
+        return QStringLiteral("ERR_CONTENT_DECODING_FAILED");
+    case -370:
+        return QStringLiteral("ERR_INVALID_HTTP_RESPONSE");
+    default:
+        return QStringLiteral("network error %1").arg(code);
+    }
+}
+
+} // namespace
+
+QString EndingOf(const LoadOutcome& outcome)
+{
+    switch (outcome.status) {
+    case LoadOutcome::Status::Succeeded:
+    case LoadOutcome::Status::Failed:
+        break;
+    case LoadOutcome::Status::Stopped:
+        return QStringLiteral("stopped");
+    case LoadOutcome::Status::RendererGone:
+        return QStringLiteral("the engine ended");
+    case LoadOutcome::Status::Refused:
+        return QStringLiteral("refused");
+    case LoadOutcome::Status::TooLarge:
+        return QStringLiteral("too large");
+    }
+    if (outcome.domain == LoadOutcome::ErrorDomain::HttpStatusCode)
+        return QStringLiteral("HTTP %1").arg(outcome.code);
+    return networkErrorName(outcome.code);
+}
+
+} // namespace app
