@@ -1,68 +1,121 @@
 #include "platform/gdi/RoundRect.h"
 
+#include "platform/gdi/EllipseQuadrant.h"
 #include "platform/gdi/PixelRows.h"
-#include "platform/gdi/RoundRectShape.h"
+#include "platform/gdi/Pixels.h"
 
 #include <QRect>
 
 #include <algorithm>
-#include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
+namespace {
+
+void putInOrder(int& low, int& high)
+{
+    if (low > high)
+        std::swap(low, high);
+}
+
+// The pixels a row of a region of `width` x `height` keeps at each end: the corner cuts in the
+// top and bottom rows, mirrored, none between.
+int cutOf(const std::vector<int>& cuts, int row, int height)
+{
+    const int corner = static_cast<int>(cuts.size());
+    if (row < corner)
+        return cuts[static_cast<std::size_t>(row)];
+    if (row >= height - corner)
+        return cuts[static_cast<std::size_t>(height - 1 - row)];
+    return 0;
+}
+
+void rectangleOutline(PixelRows& pixels, int left, int top, int right, int bottom, QRgb pen)
+{
+    pixels.fillSpan(top, left, right + 1, pen);
+    pixels.fillSpan(bottom, left, right + 1, pen);
+    pixels.fillColumn(left, top, bottom + 1, pen);
+    pixels.fillColumn(right, top, bottom + 1, pen);
+}
+
+} // namespace
+
 // The real platform's region leaves out the right column and the bottom row of the rectangle: it
-// is the shape that RoundRect fills for the rectangle one pixel smaller each way.
+// is what RoundRect with the right and bottom one less outlines, with its inside.
 Region CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
 {
-    const RoundRectShape shape =
-        roundRectShape(std::min(left, right), std::min(top, bottom), std::max(left, right) - 1,
-                       std::max(top, bottom) - 1, ellipseWidth, ellipseHeight);
+    putInOrder(left, right);
+    putInOrder(top, bottom);
+    const int width = right - left - 1;
+    const int height = bottom - top - 1;
+    if (width <= 0 || height <= 0)
+        return Region();
+    const std::vector<int> cuts = cornerCuts(std::min(ellipseWidth, width), std::min(ellipseHeight, height));
     // Rows with the same span become one band, which keeps the region to a handful of rectangles.
     std::vector<QRect> bands;
-    for (int row = 0; row < static_cast<int>(shape.rows.size()); ++row) {
-        const auto [spanLeft, spanRight] = shape.rows[row];
-        if (spanLeft >= spanRight)
+    for (int row = 0; row < height; ++row) {
+        const int cut = cutOf(cuts, row, height);
+        if (width - 2 * cut <= 0)
             continue;
-        const int y = shape.top + row;
-        if (!bands.empty() && bands.back().left() == spanLeft && bands.back().right() == spanRight - 1 &&
-            bands.back().bottom() == y - 1)
-            bands.back().setBottom(y);
+        const QRect span(left + cut, top + row, width - 2 * cut, 1);
+        if (!bands.empty() && bands.back().left() == span.left() && bands.back().right() == span.right() &&
+            bands.back().bottom() == span.top() - 1)
+            bands.back().setBottom(span.top());
         else
-            bands.emplace_back(QPoint(spanLeft, y), QPoint(spanRight - 1, y));
+            bands.push_back(span);
     }
     QRegion area;
     area.setRects(bands.data(), static_cast<int>(bands.size()));
     return Region(area);
 }
 
-// The outline is every pixel of the shape with a neighbour above, below, left or right outside
-// it: all of a row but the part that the rows above and below also cover.
+// The corner walk's pixels, mirrored into the four corners, and the straight edges between the
+// walk's ends. Where the walk stops short of a flat corner's tip, the top and bottom edges stay on
+// the row it reached, as the real platform draws them.
 bool RoundRect(HDC hdc, int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
 {
-    if (std::abs(right - left) == 1 && std::abs(bottom - top) == 1)
+    putInOrder(left, right);
+    putInOrder(top, bottom);
+    if (right - left == 1 && bottom - top == 1)
         return true;
-    const RoundRectShape shape = roundRectShape(left, top, right, bottom, ellipseWidth, ellipseHeight);
-    const auto spanOf = [&shape](int row) {
-        return row >= 0 && row < static_cast<int>(shape.rows.size()) ? shape.rows[row]
-                                                                     : RoundRectShape::Span{0, 0};
-    };
-    const QRgb pen = toQRgb(hdc->penColour);
+    const int width = right - left;
+    const int height = bottom - top;
+    const int lastColumn = right - 1;
+    const int lastRow = bottom - 1;
+    const int ellipseW = std::min(ellipseWidth, width);
+    const int ellipseH = std::min(ellipseHeight, height);
     PixelRows pixels(hdc->image);
-    for (int row = 0; row < static_cast<int>(shape.rows.size()); ++row) {
-        const auto [spanLeft, spanRight] = shape.rows[row];
-        const auto above = spanOf(row - 1);
-        const auto below = spanOf(row + 1);
-        const int innerLeft = std::max({spanLeft + 1, above.left, below.left});
-        const int innerRight = std::min({spanRight - 1, above.right, below.right});
-        const int y = shape.top + row;
-        if (innerLeft >= innerRight) {
-            pixels.fillSpan(y, spanLeft, spanRight, pen);
-            continue;
-        }
-        pixels.fillSpan(y, spanLeft, innerLeft, pen);
-        pixels.fillSpan(y, innerRight, spanRight, pen);
+    const QRgb pen = toQRgb(hdc->penColour);
+    if (ellipseW <= 2 || ellipseH <= 2) {
+        rectangleOutline(pixels, left, top, lastColumn, lastRow, pen);
+        return true;
     }
+    const EllipseQuadrant quadrant = ellipseQuadrant(ellipseW, ellipseH);
+    const int rightCorner = lastColumn - ellipseW + 1;
+    const int bottomCorner = lastRow - ellipseH + 1;
+    const auto mirroredX = [&](int x) {
+        return left + ellipseW - 1 - x;
+    };
+    const auto mirroredY = [&](int y) {
+        return top + ellipseH - 1 - y;
+    };
+    std::vector<POINT> corners;
+    corners.reserve(quadrant.points.size() * 4);
+    for (const POINT point : quadrant.points) {
+        corners.push_back({rightCorner + point.x, bottomCorner + point.y});
+        corners.push_back({mirroredX(point.x), bottomCorner + point.y});
+        corners.push_back({rightCorner + point.x, mirroredY(point.y)});
+        corners.push_back({mirroredX(point.x), mirroredY(point.y)});
+    }
+    SetPixels(hdc, corners, hdc->penColour);
+    const POINT first = quadrant.points.front();
+    pixels.fillColumn(left, mirroredY(first.y), bottomCorner + first.y + 1, pen);
+    pixels.fillColumn(lastColumn, mirroredY(first.y), bottomCorner + first.y + 1, pen);
+    const POINT last = quadrant.points.back();
+    pixels.fillSpan(mirroredY(last.y), mirroredX(last.x), rightCorner + last.x + 1, pen);
+    pixels.fillSpan(bottomCorner + last.y, mirroredX(last.x), rightCorner + last.x + 1, pen);
     return true;
 }
 

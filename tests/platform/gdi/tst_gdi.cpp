@@ -33,6 +33,7 @@ private slots:
     void roundRectRegionShapes_data();
     void roundRectRegionShapes();
     void roundRectEllipseIsClampedToTheRectangle();
+    void tallNarrowCornerKeepsEveryRow();
     void roundRectOutline_data();
     void roundRectOutline();
     void bitBltCombines_data();
@@ -220,8 +221,6 @@ void TestGdi::roundRectRegionShapes()
     QFETCH(QStringList, expected);
     const Region region = CreateRoundRectRgn(rect.left(), rect.top(), rect.right(), rect.bottom(),
                                              ellipse.width(), ellipse.height());
-    QEXPECT_FAIL("whole rectangle",
-                 "a corner shape not matched yet (tests/fixtures/gdi-reference/differing.txt)", Continue);
     QCOMPARE(picture(region, 8, 6), expected);
 }
 
@@ -230,6 +229,20 @@ void TestGdi::roundRectEllipseIsClampedToTheRectangle()
     QCOMPARE(CreateRoundRectRgn(0, 0, 8, 6, 100, 100), CreateRoundRectRgn(0, 0, 8, 6, 8, 6));
     QCOMPARE(CreateRoundRectRgn(0, 0, 8, 6, 100, 2), CreateRoundRectRgn(0, 0, 8, 6, 8, 2));
     QVERIFY(CreateRoundRectRgn(0, 0, 8, 6, 100, 2) != CreateRoundRectRgn(0, 0, 8, 6, 8, 6));
+}
+
+// The corner walk stops before the tip of a corner far taller than wide; the rows it never
+// reached keep its last width, so no row of the region goes missing.
+void TestGdi::tallNarrowCornerKeepsEveryRow()
+{
+    for (const QSize corner : {QSize(3, 9), QSize(2, 12), QSize(5, 40)}) {
+        const QRegion region = CreateRoundRectRgn(0, 0, 41, 51, corner.width(), corner.height());
+        for (int y = 0; y < 50; ++y)
+            QVERIFY2(
+                region.intersects(QRect(0, y, 40, 1)),
+                qPrintable(QStringLiteral("%1x%2, row %3").arg(corner.width()).arg(corner.height()).arg(y)));
+        QCOMPARE(region.boundingRect(), QRect(0, 0, 40, 50));
+    }
 }
 
 void TestGdi::roundRectOutline_data()
