@@ -14,7 +14,8 @@ namespace app {
 
 namespace {
 
-// The address on the line under `at`, in the viewport's coordinates, when that line is one.
+// What a browser is handed for the line under `at`, in the viewport's coordinates, when that line
+// is an address that can be opened.
 std::optional<QString> addressAt(const QPlainTextEdit* resultBox, QPoint at)
 {
     // The nearest place in the text: below the last line it is still on that line.
@@ -24,7 +25,7 @@ std::optional<QString> addressAt(const QPlainTextEdit* resultBox, QPoint at)
     const QString text = block.text();
     if (at.y() < line.top() || at.y() > line.bottom() || !IsLabelledAddress(block.previous().text(), text))
         return std::nullopt;
-    return text;
+    return OpenableAddress(text);
 }
 
 void showMenu(QPlainTextEdit* resultBox, QPoint at, const std::function<void(const QString&)>& open)

@@ -31,6 +31,15 @@ bool IsLabelledAddress(QStringView lineBefore, QStringView line)
     return lineBefore == AddressLabel && IsDownloadAddress(line);
 }
 
+std::optional<QString> OpenableAddress(QStringView line)
+{
+    const QUrl url(line.toString(), QUrl::StrictMode);
+    const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+    if (!url.isValid() || !web || url.host().isEmpty())
+        return std::nullopt;
+    return QString::fromLatin1(url.toEncoded());
+}
+
 QStringList DownloadAddresses(const QString& resultText)
 {
     const QStringList lines =

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace app {
 
 // The line before each download address in the result box.
@@ -15,6 +17,11 @@ bool IsDownloadAddress(QStringView text);
 // A line of the result box is a download address only right after a label line: text a user
 // typed or a reply left elsewhere is not one.
 bool IsLabelledAddress(QStringView lineBefore, QStringView line);
+
+// What a browser is handed for a line that is one whole http or https address by Qt's strict URL
+// parsing: the address encoded, a host in another script as punycode, so that a look-alike host
+// shows for what it is. Nothing for any other line.
+std::optional<QString> OpenableAddress(QStringView line);
 
 // The download addresses in the text of the result box, in their order, without their labels.
 // Lines end with CR LF, as the rewriting writes them, or with LF, as the box gives them back.

@@ -117,6 +117,9 @@ void TestResultMenu::entries_data()
         << QStringLiteral("notes\nhttp://x.example/f") << Pointer::OnLine << 1 << false << QString();
     QTest::newRow("https after a label") << QStringLiteral("\n%1\nhttps://x.example/a,b").arg(Label)
                                          << Pointer::OnLine << 2 << true << "https://x.example/a,b";
+    // Copied as the reply gave it, but no address by Qt's strict parsing: not opened.
+    QTest::newRow("a bad escape") << QStringLiteral("\n%1\nhttp://x.example/a%zz").arg(Label)
+                                  << Pointer::OnLine << 2 << false << "http://x.example/a%zz";
 }
 
 void TestResultMenu::entries()
@@ -145,21 +148,29 @@ void TestResultMenu::entries()
 
 void TestResultMenu::openHandsOnTheAddressUnderThePointer_data()
 {
+    QTest::addColumn<QString>("text");
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("opened");
-    QTest::newRow("first") << 2 << "http://dl1.norvo.example/d/a.zip";
-    QTest::newRow("second") << 4 << "http://dl2.norvo.example/d/a.zip";
+    QTest::newRow("first") << Addresses << 2 << "http://dl1.norvo.example/d/a.zip";
+    QTest::newRow("second") << Addresses << 4 << "http://dl2.norvo.example/d/a.zip";
+    // Encoded: a host in Cyrillic letters that look Latin goes as punycode, a Chinese path as %-escapes.
+    QTest::newRow("a look-alike host") << QStringLiteral("\n%1\nhttp://ехаmple.com/报告.pdf").arg(Label) << 2
+                                       << "http://xn--mple-43d3a6i.com/%E6%8A%A5%E5%91%8A.pdf";
+    // A shell would run it; the opener starts the browser with it as one argument, unchanged.
+    QTest::newRow("shell characters")
+        << QStringLiteral("\n%1\nhttp://x.example/$(id)").arg(Label) << 2 << "http://x.example/$(id)";
 }
 
 void TestResultMenu::openHandsOnTheAddressUnderThePointer()
 {
+    QFETCH(QString, text);
     QFETCH(int, line);
     QFETCH(QString, opened);
     QPlainTextEdit box;
     box.resize(400, 300);
     QStringList calls;
     app::AddAddressEntries(&box, [&calls](const QString& address) { calls << address; });
-    box.setPlainText(Addresses);
+    box.setPlainText(text);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
 
