@@ -70,6 +70,7 @@ private slots:
     void run();
     void engineOnlyWhenNeeded();
     void verboseTellsTheRequest();
+    void aria2DownloadsEachFileOnce();
     void outputThatCannotBeWritten_data();
     void outputThatCannotBeWritten();
 
@@ -218,6 +219,42 @@ void TestCliProcess::verboseTellsTheRequest()
                                                   "&checksum=***&version=1160 HTTP 200 in ")) +
         QStringLiteral("\\d+ ms\n"));
     QVERIFY2(line.match(ended.err).hasMatch(), qPrintable(ended.err));
+}
+
+// `--aria2 | aria2c -i -` with a real aria2c, from share links to files on disk: each file once,
+// under the name its reply gave, with its bytes, though its addresses are two mirrors.
+void TestCliProcess::aria2DownloadsEachFileOnce()
+{
+    DemoService service(Checksum);
+    const quint16 port = service.listen();
+    QVERIFY(port != 0);
+    service.serveFiles();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("NORVO_SERVICE_HOST"), loopback::host(port));
+    environment.insert(QStringLiteral("NORVO_CLIENT_CHECKSUM"), Checksum);
+    environment.insert(QStringLiteral("HOME"), m_home.path());
+    const QTemporaryDir downloads;
+    QProcess lookup;
+    QProcess aria2;
+    lookup.setProcessEnvironment(environment);
+    aria2.setProcessEnvironment(environment);
+    lookup.setStandardOutputProcess(&aria2);
+    QSignalSpy finished(&aria2, &QProcess::finished);
+    aria2.start(QStringLiteral("aria2c"),
+                {"--no-conf", "--quiet", "--dir=" + downloads.path(), "--input-file=-"});
+    lookup.start(QStringLiteral(NORVO_PROGRAM),
+                 {"--aria2", loopback::shareLink(port, "nvdemo1"), loopback::shareLink(port, "nvdemo3")});
+    QVERIFY2(finished.wait(Patience), "aria2c did not end");
+    QTRY_COMPARE_WITH_TIMEOUT(lookup.state(), QProcess::NotRunning, Patience);
+    QCOMPARE(lookup.exitCode(), 0);
+    QCOMPARE(aria2.exitCode(), 0);
+    const QDir saved(downloads.path());
+    QCOMPARE(saved.entryList(QDir::Files, QDir::Name), (QStringList{"报告.pdf", "演示文件.zip"}));
+    for (const DemoFile& file : {DemoService::files().at(0), DemoService::files().at(2)}) {
+        QFile read(saved.filePath(file.fileName));
+        QVERIFY(read.open(QIODevice::ReadOnly));
+        QCOMPARE(read.readAll(), DemoService::fileBytes(file));
+    }
 }
 
 void TestCliProcess::outputThatCannotBeWritten_data()

@@ -3,6 +3,7 @@
 #include "tools/demo-service/ServiceReply.h"
 
 #include <QTcpServer>
+#include <QUrl>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -58,7 +59,49 @@ DemoService::DemoService(QString clientChecksum, qsizetype largeReplyBytes)
 
 quint16 DemoService::listen(quint16 port)
 {
-    return m_server.listen(QHostAddress::LocalHost, port);
+    m_port = m_server.listen(QHostAddress::LocalHost, port);
+    return m_port;
+}
+
+void DemoService::serveFiles()
+{
+    m_servesFiles = true;
+    m_server.route(
+        QStringLiteral("/d/<arg>/<arg>"), QHttpServerRequest::Method::Get,
+        [](const QString& pickCode, const QString& name) {
+            const DemoFile* file = findFile(pickCode);
+            const bool named =
+                file && std::any_of(file->downloadUrls.cbegin(), file->downloadUrls.cend(),
+                                    [&name](const QString& url) { return QUrl(url).fileName() == name; });
+            if (!named)
+                return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
+            return QHttpServerResponse(QByteArrayLiteral("application/octet-stream"), fileBytes(*file));
+        });
+}
+
+// About 100 KiB that tell which file they are, line after line.
+QByteArray DemoService::fileBytes(const DemoFile& file)
+{
+    const QByteArray line = (file.pickCode + u' ' + file.fileName + u'\n').toUtf8();
+    QByteArray bytes;
+    for (int n = 0; bytes.size() < 100 * 1024; ++n)
+        bytes += QByteArray::number(n) + ' ' + line;
+    return bytes;
+}
+
+DemoFile DemoService::asServed(const DemoFile& file) const
+{
+    if (!m_servesFiles)
+        return file;
+    DemoFile served = file;
+    for (QString& address : served.downloadUrls) {
+        QUrl url(address);
+        url.setScheme(QStringLiteral("http"));
+        url.setHost(QStringLiteral("127.0.0.1"));
+        url.setPort(m_port);
+        address = url.toString();
+    }
+    return served;
 }
 
 QList<QHostAddress> DemoService::listeningAddresses() const
@@ -108,5 +151,5 @@ QHttpServerResponse DemoService::pickCodeInfo(const QHttpServerRequest& request)
     const DemoFile* file = findFile(pickCode);
     if (!file)
         return QHttpServerResponse(ReplyType, failureReply(QStringLiteral("pick code not found")));
-    return QHttpServerResponse(ReplyType, pickCodeReply(*file));
+    return QHttpServerResponse(ReplyType, pickCodeReply(asServed(*file)));
 }

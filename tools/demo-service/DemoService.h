@@ -38,6 +38,11 @@ public:
 
     // Port 0 picks a free one. Returns the port it listens on, or 0 when it cannot listen.
     quint16 listen(quint16 port = 0);
+    // From then on the download addresses it hands out are its own, on its loopback address and
+    // port, and it serves each file's bytes there: the whole road from share link to file on disk.
+    void serveFiles();
+    // What it serves for a file.
+    static QByteArray fileBytes(const DemoFile& file);
     QList<QHostAddress> listeningAddresses() const;
 
     // Their download addresses are all under the reserved .example domain.
@@ -45,9 +50,13 @@ public:
 
 private:
     QHttpServerResponse pickCodeInfo(const QHttpServerRequest& request) const;
+    // The file as its reply names it: with its own addresses once it serves files.
+    DemoFile asServed(const DemoFile& file) const;
 
     QString m_clientChecksum;
     // Built once: it is sent as it is to every request for it.
     QByteArray m_largeReply;
     QHttpServer m_server;
+    quint16 m_port = 0;
+    bool m_servesFiles = false;
 };
