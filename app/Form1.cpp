@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QToolTip>
 
 #include <algorithm>
 #include <utility>
@@ -32,6 +33,8 @@ const QString Disclaimer =
     QStringLiteral("此工具仅限临时使用 任何个人和组织不得长期使用 以免影响Norvo网盘的正常运行 "
                    "请遵循Norvo网盘使用协议 此工具引起的任何问题作者概不负责");
 // The platform's web browser, its path written with doubled separators as the window has it.
+// How long a note at the pointer stays.
+constexpr int NoteMs = 5000;
 const QString BrowserProgram = QStringLiteral("C:\\\\Program Files\\\\Internet Explorer\\\\IEXPLORE.exe");
 
 // The window is laid out in twips.
@@ -197,7 +200,12 @@ void Form1::wireHandlers()
     connect(XPButton2, &XPButton::Click, this, &Form1::OpenHomePage);
     connect(XPButton1, &XPButton::Click, this, &Form1::RequestDownloadAddresses);
     connect(WebBrowser1, &platform::WebBrowser::DocumentComplete, this, &Form1::RewriteReply);
-    app::AddAddressEntries(Text2, openInBrowser);
+    app::ResultActions actions{openInBrowser};
+    if (!m_settings.Aria2Rpc.isEmpty())
+        actions.send = [this](const QStringList& addresses, QPoint at) {
+            sendToAria2(addresses, at);
+        };
+    app::AddAddressEntries(Text2, std::move(actions));
     m_timeLimit.setSingleShot(true);
     connect(&m_timeLimit, &QTimer::timeout, this, &Form1::TimeLimitReached);
 }
@@ -250,7 +258,22 @@ void Form1::RewriteReply()
     if (!m_busy)
         return;
     endWaiting();
-    Text2->setPlainText(app::ResultOf({WebBrowser1->Outcome(), WebBrowser1->Document()}).text);
+    const app::LookupResult result = app::ResultOf({WebBrowser1->Outcome(), WebBrowser1->Document()});
+    Text2->setPlainText(result.text);
+    m_addresses = result.addresses;
+    m_fileName = result.fileName;
+}
+
+// The window has no message boxes: how the send went shows at the pointer for a few seconds. The
+// file's name goes along only while the box holds the addresses its reply gave.
+void Form1::sendToAria2(const QStringList& addresses, QPoint at)
+{
+    auto* sender = new app::Aria2Sender(m_network, QUrl(m_settings.Aria2Rpc), m_settings.Aria2Secret, this);
+    connect(sender, &app::Aria2Sender::sent, this, [this, sender, at](const app::Aria2Outcome& outcome) {
+        QToolTip::showText(at, app::Aria2Message(outcome), Text2, {}, NoteMs);
+        sender->deleteLater();
+    });
+    sender->send({addresses, addresses == m_addresses ? m_fileName : std::nullopt});
 }
 
 void Form1::TimeLimitReached()
@@ -258,6 +281,8 @@ void Form1::TimeLimitReached()
     endWaiting();
     WebBrowser1->Stop();
     Text2->setPlainText(app::TimedOut().text);
+    m_addresses.clear();
+    m_fileName.reset();
 }
 
 void Form1::startWaiting()

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/BusyPointer.h"
+#include "app/lookup/Aria2Rpc.h"
 #include "app/lookup/Settings.h"
+
+#include <QNetworkAccessManager>
 
 #include <QTimer>
 #include <QWidget>
@@ -42,6 +45,7 @@ private:
 
     void startWaiting();
     void endWaiting();
+    void sendToAria2(const QStringList& addresses, QPoint at);
 
     // Text1 and Label1 have no click signal of their own.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,4 +71,8 @@ private:
     // While the window waits for a lookup's end.
     std::optional<BusyPointer> m_busy;
     QTimer m_timeLimit;
+    // The last lookup's addresses and the file its reply named, which goes to aria2 with them.
+    QStringList m_addresses;
+    std::optional<QString> m_fileName;
+    QNetworkAccessManager m_network;
 };

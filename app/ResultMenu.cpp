@@ -28,7 +28,7 @@ std::optional<QString> addressAt(const QPlainTextEdit* resultBox, QPoint at)
     return OpenableAddress(text);
 }
 
-void showMenu(QPlainTextEdit* resultBox, QPoint at, const std::function<void(const QString&)>& open)
+void showMenu(QPlainTextEdit* resultBox, QPoint at, const ResultActions& actions)
 {
     QMenu* menu = resultBox->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -41,20 +41,28 @@ void showMenu(QPlainTextEdit* resultBox, QPoint at, const std::function<void(con
     copyAll->setEnabled(!addresses.isEmpty());
 
     const std::optional<QString> address = addressAt(resultBox, at);
-    QAction* openThis = menu->addAction(QStringLiteral("打开此地址"), [open, address] { open(*address); });
+    QAction* openThis =
+        menu->addAction(QStringLiteral("打开此地址"), [open = actions.open, address] { open(*address); });
     openThis->setEnabled(address.has_value());
 
-    menu->popup(resultBox->viewport()->mapToGlobal(at));
+    const QPoint screenAt = resultBox->viewport()->mapToGlobal(at);
+    QAction* sendAll =
+        menu->addAction(QStringLiteral("发送到aria2下载"),
+                        [send = actions.send, addresses, screenAt] { send(addresses, screenAt); });
+    sendAll->setEnabled(actions.send && !addresses.isEmpty());
+
+    menu->popup(screenAt);
 }
 
 } // namespace
 
-void AddAddressEntries(QPlainTextEdit* resultBox, std::function<void(const QString& address)> open)
+void AddAddressEntries(QPlainTextEdit* resultBox, ResultActions actions)
 {
     // A scroll area reports the pointer in its viewport's coordinates.
     resultBox->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(resultBox, &QPlainTextEdit::customContextMenuRequested, resultBox,
-                     [resultBox, open = std::move(open)](QPoint at) { showMenu(resultBox, at, open); });
+    QObject::connect(
+        resultBox, &QPlainTextEdit::customContextMenuRequested, resultBox,
+        [resultBox, actions = std::move(actions)](QPoint at) { showMenu(resultBox, at, actions); });
 }
 
 } // namespace app

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -8,10 +10,19 @@ class QPlainTextEdit;
 
 namespace app {
 
-// Gives the result box's context menu two entries after its usual ones: "复制全部下载地址" puts
-// the download addresses alone on the clipboard, one a line (off when there are none), and
-// "打开此地址" hands the address on the line under the pointer to `open` (off when that line is
-// not an address).
-void AddAddressEntries(QPlainTextEdit* resultBox, std::function<void(const QString& address)> open);
+// What the result box's own entries do with its addresses.
+struct ResultActions {
+    std::function<void(const QString& address)> open;
+    // Sends all the box's addresses on, with the screen position the menu was opened at; none when
+    // there is nowhere to send them.
+    std::function<void(const QStringList& addresses, QPoint at)> send = {};
+};
+
+// Gives the result box's context menu three entries after its usual ones: "复制全部下载地址" puts
+// the download addresses alone on the clipboard, one a line (off when there are none); "打开此地址"
+// hands the address on the line under the pointer to `open` (off when that line is not an address
+// that can be opened); "发送到aria2下载" hands all the addresses to `send` (off without one, or
+// without addresses).
+void AddAddressEntries(QPlainTextEdit* resultBox, ResultActions actions);
 
 } // namespace app

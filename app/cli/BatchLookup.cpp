@@ -18,12 +18,12 @@ namespace {
 // links before it, and no more links are taken while `jobs` wait or run.
 class Batch {
 public:
-    Batch(const Settings& settings, const QString& engineProgram, Links& links, int jobs,
+    Batch(const Settings& settings, const QString& engineProgram, Links& links, BatchOptions options,
           const std::function<bool(const LinkLookup&)>& report)
         : m_settings(settings)
         , m_engine(engineProgram)
         , m_links(links)
-        , m_jobs(jobs)
+        , m_options(options)
         , m_report(report)
     {
     }
@@ -37,13 +37,14 @@ public:
 private:
     void more()
     {
-        while (!m_linksDone && m_running.size() < static_cast<std::size_t>(m_jobs)) {
+        while (!m_linksDone && m_running.size() < static_cast<std::size_t>(m_options.jobs)) {
             std::optional<QString> link = m_links.next();
             if (!link) {
                 m_linksDone = true;
                 break;
             }
-            m_running.push_back(std::make_unique<LinkJob>(m_settings, m_network, m_engine, std::move(*link)));
+            m_running.push_back(
+                std::make_unique<LinkJob>(m_settings, m_network, m_engine, std::move(*link), m_options.send));
             QObject::connect(m_running.back().get(), &LinkJob::finished, [this] { reportDone(); });
             m_running.back()->start();
         }
@@ -54,9 +55,10 @@ private:
     // The next ones start from the event loop, not from inside a job's report.
     void reportDone()
     {
-        while (!m_running.empty() && m_running.front()->result()) {
+        while (!m_running.empty() && m_running.front()->done()) {
             const std::unique_ptr<LinkJob>& done = m_running.front();
-            const bool more = m_report({done->link(), done->pickCode(), *done->result(), done->trace()});
+            const bool more =
+                m_report({done->link(), done->pickCode(), *done->result(), done->trace(), done->sent()});
             m_running.front().release()->deleteLater();
             m_running.pop_front();
             if (!more) {
@@ -70,7 +72,7 @@ private:
     const Settings& m_settings;
     EngineClient m_engine;
     Links& m_links;
-    const int m_jobs;
+    const BatchOptions m_options;
     const std::function<bool(const LinkLookup&)>& m_report;
     QNetworkAccessManager m_network;
     // In the links' order: those running and those done that wait for the ones before them.
@@ -81,10 +83,10 @@ private:
 
 } // namespace
 
-void LookUpEach(const Settings& settings, const QString& engineProgram, Links& links, int jobs,
+void LookUpEach(const Settings& settings, const QString& engineProgram, Links& links, BatchOptions options,
                 const std::function<bool(const LinkLookup&)>& report)
 {
-    Batch(settings, engineProgram, links, jobs, report).run();
+    Batch(settings, engineProgram, links, options, report).run();
 }
 
 } // namespace app

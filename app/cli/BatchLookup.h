@@ -2,6 +2,7 @@
 
 #include "app/cli/Links.h"
 #include "app/cli/RequestTrace.h"
+#include "app/lookup/Aria2Rpc.h"
 #include "app/lookup/LookupResult.h"
 #include "app/lookup/Settings.h"
 
@@ -18,15 +19,24 @@ struct LinkLookup {
     QString pickCode;
     LookupResult result;
     RequestTrace trace;
+    // What aria2 said, when the addresses were sent to it.
+    std::optional<Aria2Outcome> sent;
 };
 
-// Looks the links up, up to `jobs` at a time, each as the window looks one up: the same pick code,
+// How the links of a run are looked up.
+struct BatchOptions {
+    int jobs = 1;
+    // Hand each link's addresses to the settings' aria2.
+    bool send = false;
+};
+
+// Looks the links up, up to `options.jobs` at a time, each as the window looks one up: the same pick code,
 // request and outcome, and the same time limit. `report` hears of each in the links' order, as
 // soon as it and all before it have ended; returns once the last has. A reply that is not JSON text
 // is read by `engineProgram`, started once a run needs it. A report that returns false ends the
 // run there: no link after it is asked for, those still running are dropped. Needs the
 // application object.
-void LookUpEach(const Settings& settings, const QString& engineProgram, Links& links, int jobs,
+void LookUpEach(const Settings& settings, const QString& engineProgram, Links& links, BatchOptions options,
                 const std::function<bool(const LinkLookup&)>& report);
 
 } // namespace app

@@ -48,6 +48,9 @@ struct Options {
     const QCommandLineOption aria2{QStringLiteral("aria2"),
                                    QStringLiteral("Print aria2c's input file (aria2c -i -): per link its "
                                                   "addresses as mirrors on one line, then out=NAME.")};
+    const QCommandLineOption send{
+        QStringLiteral("send"), QStringLiteral("Send each link's addresses to aria2 (NORVO_ARIA2_RPC) as one "
+                                               "download and print its GID.")};
     const QCommandLineOption jobs{{QStringLiteral("j"), QStringLiteral("jobs")},
                                   QStringLiteral("Look up to N links up at a time, 1 to 4 (1); the output "
                                                  "keeps the links' order."),
@@ -60,7 +63,8 @@ void describe(QCommandLineParser& parser, const Options& options)
         QStringLiteral("Turns share links of the Norvo file-sharing service into direct download "
                        "addresses. Without arguments it opens its window."));
     parser.addOptions({options.help, options.version, options.verbose, options.quiet, options.get,
-                       options.batchFile, options.json, options.labels, options.aria2, options.jobs});
+                       options.batchFile, options.json, options.labels, options.aria2, options.send,
+                       options.jobs});
     parser.addPositionalArgument(QStringLiteral("LINK"), QStringLiteral("A share link to look up."),
                                  QStringLiteral("[LINK...]"));
 }
@@ -100,6 +104,8 @@ std::optional<QString> misuse(const QCommandLineParser& parser, const Options& o
                         int(parser.isSet(options.aria2));
     if (formats > 1)
         return QStringLiteral("--json, --labels and --aria2 cannot be combined");
+    if (parser.isSet(options.send) && formats > 0)
+        return QStringLiteral("--send cannot be combined with --json, --labels or --aria2");
     if (parser.isSet(options.verbose) && parser.isSet(options.quiet))
         return QStringLiteral("--verbose and --quiet cannot be combined");
     return std::nullopt;
@@ -129,6 +135,8 @@ Settings, each from its environment variable when that is set:
   NORVO_CLIENT_CHECKSUM     the client's checksum, 32 characters of 0-9 and A-F
   NORVO_REQUEST_TIMEOUT_MS  how long a lookup waits for the service, 1 to 3600000 (30000)
   NORVO_MAX_REPLY_BYTES     a larger reply is not read, 1024 to 268435456 (8388608)
+  NORVO_ARIA2_RPC           aria2's JSON-RPC address for --send, like http://127.0.0.1:6800/jsonrpc
+  NORVO_ARIA2_SECRET        aria2's --rpc-secret, when it has one
 
 Exit status:
   0  every link gave download addresses
@@ -137,6 +145,7 @@ Exit status:
   3  the service could not be reached or read for a link, or its reply was too large or held no
      address (3 outweighs 1)
   4  the output could not be written; the run stopped there
+  5  aria2 could not be reached or refused a download (--send)
 )";
 
 } // namespace
@@ -161,6 +170,7 @@ std::optional<CommandLine> ParseCommandLine(const QStringList& arguments)
     lookup.batchFiles = parser.values(options.batchFile);
     lookup.format = formatOf(parser, options);
     lookup.chatter = chatterOf(parser, options);
+    lookup.send = parser.isSet(options.send);
     lookup.jobs = *jobsOf(parser, options);
     return lookup;
 }

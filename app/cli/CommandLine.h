@@ -23,6 +23,9 @@ struct CommandLine {
     QStringList batchFiles;
     Format format = Format::Addresses;
     Chatter chatter = Chatter::Normal;
+    // Each link's addresses go to aria2 (NORVO_ARIA2_RPC) instead of standard output, which gets
+    // aria2's GID of the download.
+    bool send = false;
     // How many lookups may run at a time: one is the polite default for a service not ours.
     int jobs = 1;
     // Why the arguments cannot be used, in one line.

@@ -101,13 +101,18 @@ void printChatter(const LinkLookup& lookup, CommandLine::Chatter chatter, QTextS
             << lookup.trace.milliseconds << " ms\n";
     if (lookup.result.outcome != LookupOutcome::Ok)
         err << lookup.link << ": " << lookup.result.text << '\n';
+    else if (lookup.sent && lookup.sent->kind != Aria2Outcome::Kind::Sent)
+        err << lookup.link << ": " << Aria2Message(*lookup.sent) << '\n';
 }
 
 // Each link's lines as soon as they are known: a script may read them while the run goes on.
 // False when they could not be written.
 bool print(const LinkLookup& lookup, const CommandLine& commandLine, QTextStream& out, QTextStream& err)
 {
-    printResult(lookup, commandLine.format, out);
+    if (!commandLine.send)
+        printResult(lookup, commandLine.format, out);
+    else if (lookup.sent && lookup.sent->kind == Aria2Outcome::Kind::Sent)
+        out << lookup.sent->detail << '\n';
     out.flush();
     printChatter(lookup, commandLine.chatter, err);
     err.flush();
@@ -141,6 +146,13 @@ int statusOf(LookupOutcome outcome)
     return exitstatus::ServiceFailed;
 }
 
+int statusOf(const LinkLookup& lookup)
+{
+    if (lookup.sent && lookup.sent->kind != Aria2Outcome::Kind::Sent)
+        return exitstatus::Aria2Failed;
+    return statusOf(lookup.result.outcome);
+}
+
 } // namespace
 
 int RunLookups(const CommandLine& commandLine, const Settings& settings, const QString& engineProgram,
@@ -150,14 +162,19 @@ int RunLookups(const CommandLine& commandLine, const Settings& settings, const Q
     std::optional<Links> links = Links::open(commandLine.links, commandLine.batchFiles, input, error);
     if (!links)
         return ReportUsageError(err, error);
+    if (commandLine.send && settings.Aria2Rpc.isEmpty())
+        return ReportUsageError(
+            err, QStringLiteral("--send needs NORVO_ARIA2_RPC, the address of aria2's JSON-RPC"));
     int status = exitstatus::Ok;
     bool written = true;
-    LookUpEach(settings, engineProgram, *links, commandLine.jobs, [&](const LinkLookup& lookup) {
-        written = print(lookup, commandLine, out, err);
-        // A service that failed outweighs an invalid code: it says nothing of the codes it was not asked.
-        status = std::max(status, statusOf(lookup.result.outcome));
-        return written;
-    });
+    LookUpEach(settings, engineProgram, *links, {commandLine.jobs, commandLine.send},
+               [&](const LinkLookup& lookup) {
+                   written = print(lookup, commandLine, out, err);
+                   // A service that failed outweighs an invalid code: it says nothing of the codes it was not
+                   // asked.
+                   status = std::max(status, statusOf(lookup));
+                   return written;
+               });
     return written ? status : reportUnwritable(out, err);
 }
 

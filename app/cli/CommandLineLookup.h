@@ -15,6 +15,7 @@ constexpr int InvalidCode = 1;
 constexpr int UsageError = 2;
 constexpr int ServiceFailed = 3;
 constexpr int OutputFailed = 4;
+constexpr int Aria2Failed = 5;
 } // namespace exitstatus
 
 // Looks up the links of a command line in Lookup mode: those after --get, then those of each
@@ -23,7 +24,8 @@ constexpr int OutputFailed = 4;
 // could not reach or read the service or got a reply without addresses, else 1 when any had an
 // invalid code or was too long to send, else 0; 2, with the message and the usage hint on `err`,
 // when a batch file cannot be read; 4, with one line on `err`, when `out` cannot be written, which
-// ends the run at once. Replies that are not JSON text go to `engineProgram`. Needs
+// ends the run at once; 5 when aria2 could not take a link's addresses (--send), which outweighs 3
+// and 1. Replies that are not JSON text go to `engineProgram`. Needs
 // the application object.
 int RunLookups(const CommandLine& commandLine, const Settings& settings, const QString& engineProgram,
                QTextStream& out, QTextStream& err, QIODevice& input);

@@ -17,7 +17,8 @@ using platform::HtmlDocument;
 
 } // namespace
 
-LinkJob::LinkJob(const Settings& settings, QNetworkAccessManager& network, EngineClient& engine, QString link)
+LinkJob::LinkJob(const Settings& settings, QNetworkAccessManager& network, EngineClient& engine, QString link,
+                 bool send)
     : m_settings(settings)
     , m_network(network)
     , m_engine(engine)
@@ -31,6 +32,13 @@ LinkJob::LinkJob(const Settings& settings, QNetworkAccessManager& network, Engin
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &LinkJob::fetch);
     connect(&m_engine, &EngineClient::answered, this, &LinkJob::answered);
+    if (send) {
+        m_sender = std::make_unique<Aria2Sender>(network, QUrl(settings.Aria2Rpc), settings.Aria2Secret);
+        connect(m_sender.get(), &Aria2Sender::sent, this, [this](const Aria2Outcome& outcome) {
+            m_sent = outcome;
+            end();
+        });
+    }
 }
 
 LinkJob::~LinkJob() = default;
@@ -113,6 +121,16 @@ void LinkJob::finish(const LookupResult& result)
     m_timeLimit.stop();
     m_trace.milliseconds = m_clock.elapsed();
     m_result = result;
+    if (m_sender && result.outcome == LookupOutcome::Ok) {
+        m_sender->send({result.addresses, result.fileName});
+        return;
+    }
+    end();
+}
+
+void LinkJob::end()
+{
+    m_done = true;
     emit finished();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/cli/ReplyFetch.h"
 #include "app/cli/RequestTrace.h"
+#include "app/lookup/Aria2Rpc.h"
 #include "app/lookup/LookupResult.h"
 #include "app/lookup/Settings.h"
 
@@ -25,15 +26,21 @@ class LinkJob : public QObject {
     Q_OBJECT
 
 public:
-    LinkJob(const Settings& settings, QNetworkAccessManager& network, EngineClient& engine, QString link);
+    // With `send`, a lookup that gave addresses hands them to the aria2 of the settings, and the job
+    // ends once aria2 has answered.
+    LinkJob(const Settings& settings, QNetworkAccessManager& network, EngineClient& engine, QString link,
+            bool send = false);
     ~LinkJob() override;
 
     void start();
 
     const QString& link() const { return m_link; }
     const QString& pickCode() const { return m_pickCode; }
-    // Once finished.
+    bool done() const { return m_done; }
+    // Once done.
     const std::optional<LookupResult>& result() const { return m_result; }
+    // What aria2 said of the addresses, once done, when they were sent.
+    const std::optional<Aria2Outcome>& sent() const { return m_sent; }
     const RequestTrace& trace() const { return m_trace; }
 
 signals:
@@ -46,6 +53,7 @@ private:
     void answered(quint32 task, const platform::Completion& completion);
     void timeLimitReached();
     void finish(const LookupResult& result);
+    void end();
 
     const Settings& m_settings;
     QNetworkAccessManager& m_network;
@@ -59,6 +67,9 @@ private:
     QTimer m_retry;
     bool m_retried = false;
     std::optional<LookupResult> m_result;
+    std::unique_ptr<Aria2Sender> m_sender;
+    std::optional<Aria2Outcome> m_sent;
+    bool m_done = false;
     QElapsedTimer m_clock;
     RequestTrace m_trace;
 };

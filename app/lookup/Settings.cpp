@@ -65,6 +65,14 @@ QString wholeNumberError(const char* variable, const char* unit, int lowest, int
         .arg(value);
 }
 
+bool isWebAddress(const QString& value)
+{
+    const QUrl url(value, QUrl::StrictMode);
+    return url.isValid() &&
+           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
 } // namespace
 
 QString Settings::HomePageUrl() const
@@ -109,6 +117,12 @@ SettingsOrError readSettings(const QProcessEnvironment& environment)
         return {std::nullopt,
                 wholeNumberError("NORVO_MAX_REPLY_BYTES", "bytes", MinMaxReplyBytes, MaxMaxReplyBytes, cap)};
     settings.MaxReplyBytes = *capBytes;
+    settings.Aria2Rpc = environment.value(QStringLiteral("NORVO_ARIA2_RPC"));
+    if (!settings.Aria2Rpc.isEmpty() && !isWebAddress(settings.Aria2Rpc))
+        // The address may carry a user and password: the message does not repeat it.
+        return {std::nullopt, QStringLiteral("NORVO_ARIA2_RPC must be an http or https address, like "
+                                             "http://127.0.0.1:6800/jsonrpc.")};
+    settings.Aria2Secret = environment.value(QStringLiteral("NORVO_ARIA2_SECRET"));
     return {settings, {}};
 }
 

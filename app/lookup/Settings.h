@@ -23,6 +23,10 @@ struct Settings {
     int RequestTimeoutMs = DefaultRequestTimeoutMs;
     // A reply past this size ends its lookup unread.
     int MaxReplyBytes = DefaultMaxReplyBytes;
+    // The JSON-RPC address of an aria2 that downloads what is sent to it; empty when there is none.
+    QString Aria2Rpc = {};
+    // Its --rpc-secret, when it has one. Never printed, logged or shown.
+    QString Aria2Secret = {};
 
     QString HomePageUrl() const;
     QString VersionPageUrl() const;
@@ -36,8 +40,8 @@ struct SettingsOrError {
 };
 
 // Each setting comes from its variable (NORVO_AUTHOR_HOST, NORVO_SERVICE_HOST,
-// NORVO_CLIENT_CHECKSUM, NORVO_REQUEST_TIMEOUT_MS, NORVO_MAX_REPLY_BYTES) when that is set, else from
-// its built-in value.
+// NORVO_CLIENT_CHECKSUM, NORVO_REQUEST_TIMEOUT_MS, NORVO_MAX_REPLY_BYTES, NORVO_ARIA2_RPC,
+// NORVO_ARIA2_SECRET) when that is set, else from its built-in value.
 SettingsOrError readSettings(const QProcessEnvironment& environment);
 
 } // namespace app

@@ -1,10 +1,14 @@
 #include "app/lookup/Addresses.h"
+#include "app/lookup/Aria2Rpc.h"
 #include "app/lookup/FileName.h"
 #include "app/lookup/Lookup.h"
 #include "app/lookup/LookupResult.h"
 #include "app/lookup/Settings.h"
 #include "tests/support/Messages.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -76,6 +80,10 @@ private slots:
     void requestTooLongForTheEngine();
     void safeFileName_data();
     void safeFileName();
+    void aria2Call_data();
+    void aria2Call();
+    void aria2Answer_data();
+    void aria2Answer();
 
     void settingsDefaults();
     void settingsOverrides_data();
@@ -518,6 +526,72 @@ void TestApp::safeFileName()
     QCOMPARE(made.has_value(), !safe.isNull());
     if (made)
         QCOMPARE(*made, safe);
+}
+
+void TestApp::aria2Call_data()
+{
+    QTest::addColumn<QString>("secret");
+    QTest::addColumn<QString>("name"); // null: the reply named no file
+    QTest::addColumn<QString>("params");
+    const QString mirrors = QStringLiteral("[\"http://a.example/f\",\"http://b.example/f\"]");
+    QTest::newRow("secret and name") << "s"
+                                     << "f.zip"
+                                     << "[\"token:s\"," + mirrors + ",{\"out\":\"f.zip\"}]";
+    QTest::newRow("no secret: no token") << ""
+                                         << "f.zip"
+                                         << "[" + mirrors + ",{\"out\":\"f.zip\"}]";
+    QTest::newRow("no name: no out") << "s" << QString() << "[\"token:s\"," + mirrors + "]";
+    QTest::newRow("a path: its last part") << ""
+                                           << "../x/报告.pdf"
+                                           << "[" + mirrors + ",{\"out\":\"报告.pdf\"}]";
+    QTest::newRow("no safe name: no out") << ""
+                                          << ".."
+                                          << "[" + mirrors + "]";
+}
+
+// One aria2.addUri per link: the addresses as mirrors of one download.
+void TestApp::aria2Call()
+{
+    QFETCH(QString, secret);
+    QFETCH(QString, name);
+    QFETCH(QString, params);
+    const app::Aria2Download download{{"http://a.example/f", "http://b.example/f"},
+                                      name.isNull() ? std::nullopt : std::optional<QString>(name)};
+    const QJsonObject call = QJsonDocument::fromJson(app::AddUriRequest(download, secret)).object();
+    QCOMPARE(call.value("jsonrpc").toString(), QStringLiteral("2.0"));
+    QCOMPARE(call.value("method").toString(), QStringLiteral("aria2.addUri"));
+    QVERIFY(!call.value("id").toString().isEmpty());
+    QCOMPARE(QJsonDocument(call.value("params").toArray()).toJson(QJsonDocument::Compact), params.toUtf8());
+}
+
+void TestApp::aria2Answer_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a GID") << int(QNetworkReply::NoError)
+                           << QByteArray("{\"id\":\"x\",\"jsonrpc\":\"2.0\",\"result\":\"2089b05ecca3d829\"}")
+                           << QStringLiteral("已发送到aria2（任务 2089b05ecca3d829）");
+    // aria2 sends its error with status 400, which Qt reports as an error of its own.
+    QTest::newRow("a wrong secret")
+        << int(QNetworkReply::ProtocolInvalidOperationError)
+        << QByteArray(
+               "{\"id\":\"x\",\"jsonrpc\":\"2.0\",\"error\":{\"code\":1,\"message\":\"Unauthorized\"}}")
+        << QStringLiteral("aria2拒绝了请求：Unauthorized");
+    QTest::newRow("no aria2") << int(QNetworkReply::ConnectionRefusedError) << QByteArray()
+                              << QStringLiteral("无法连接aria2：Connection refused");
+    QTest::newRow("something else answered") << int(QNetworkReply::NoError) << QByteArray("<html>")
+                                             << QStringLiteral("aria2拒绝了请求：no download in its answer");
+}
+
+void TestApp::aria2Answer()
+{
+    QFETCH(int, error);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, message);
+    const auto outcome = app::Aria2OutcomeOf(static_cast<QNetworkReply::NetworkError>(error),
+                                             QStringLiteral("Connection refused"), body);
+    QCOMPARE(app::Aria2Message(outcome), message);
 }
 
 void TestApp::settingsDefaults()

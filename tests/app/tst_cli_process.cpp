@@ -1,5 +1,6 @@
 // The real norvohelper-mini started from the command line with no display, against the demo
 // service on 127.0.0.1.
+#include "tests/support/Aria2Daemon.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/Messages.h"
@@ -7,6 +8,7 @@
 #include "tools/demo-service/ServiceReply.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,6 +24,8 @@ constexpr int Patience = 60000;
 
 const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 const QString Usage = QStringLiteral("Try 'norvohelper-mini --help' for more information.");
+
+const QString Secret = QStringLiteral("s3cret-token");
 
 struct Ended {
     int status = -1;
@@ -71,6 +75,8 @@ private slots:
     void engineOnlyWhenNeeded();
     void verboseTellsTheRequest();
     void aria2DownloadsEachFileOnce();
+    void sendToAria2_data();
+    void sendToAria2();
     void outputThatCannotBeWritten_data();
     void outputThatCannotBeWritten();
 
@@ -253,6 +259,67 @@ void TestCliProcess::aria2DownloadsEachFileOnce()
     for (const DemoFile& file : {DemoService::files().at(0), DemoService::files().at(2)}) {
         QFile read(saved.filePath(file.fileName));
         QVERIFY(read.open(QIODevice::ReadOnly));
+        QCOMPARE(read.readAll(), DemoService::fileBytes(file));
+    }
+}
+
+void TestCliProcess::sendToAria2_data()
+{
+    QTest::addColumn<QString>("secret"); // the program's; aria2's is always Secret
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message"); // the start of each link's line on standard error
+    QTest::newRow("sent") << Secret << true << 0 << QString();
+    QTest::newRow("a wrong secret") << QStringLiteral("not-it") << true << 5
+                                    << QStringLiteral("aria2拒绝了请求：Unauthorized");
+    QTest::newRow("aria2 not running") << Secret << false << 5 << QStringLiteral("无法连接aria2：");
+}
+
+// --send with a real aria2 on 127.0.0.1: each file arrives once, named, with its bytes, and its GID is
+// printed; a wrong secret and a missing aria2 say so and exit 5. The secret shows nowhere.
+void TestCliProcess::sendToAria2()
+{
+    QFETCH(QString, secret);
+    QFETCH(bool, running);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    DemoService service(Checksum);
+    const quint16 port = service.listen();
+    QVERIFY(port != 0);
+    service.serveFiles();
+    Aria2Daemon aria2(Secret);
+    if (running)
+        QVERIFY(aria2.start());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("NORVO_SERVICE_HOST"), loopback::host(port));
+    environment.insert(QStringLiteral("NORVO_CLIENT_CHECKSUM"), Checksum);
+    environment.insert(QStringLiteral("NORVO_ARIA2_RPC"), aria2.rpcAddress());
+    environment.insert(QStringLiteral("NORVO_ARIA2_SECRET"), secret);
+    QProcess lookup;
+    lookup.setProcessEnvironment(environment);
+    QSignalSpy finished(&lookup, &QProcess::finished);
+    const QStringList links{loopback::shareLink(port, "nvdemo1"), loopback::shareLink(port, "nvdemo3")};
+    lookup.start(QStringLiteral(NORVO_PROGRAM), QStringList{"--send", "-v"} + links);
+    QVERIFY(finished.wait(Patience));
+    const QString out = QString::fromUtf8(lookup.readAllStandardOutput());
+    const QString err = QString::fromUtf8(lookup.readAllStandardError());
+    QVERIFY2(!out.contains(secret) && !err.contains(secret), qPrintable(err));
+    QCOMPARE(lookup.exitCode(), status);
+    if (status != 0) {
+        QCOMPARE(out, QString());
+        for (const QString& link : links)
+            QVERIFY2(err.contains(link + QStringLiteral(": ") + message), qPrintable(err));
+        return;
+    }
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{16}\\n[0-9a-f]{16}\\n$")).match(out).hasMatch(),
+             qPrintable(out));
+    const QDir saved(aria2.folder());
+    const QStringList names{"报告.pdf", "演示文件.zip"};
+    QTRY_COMPARE_WITH_TIMEOUT(saved.entryList(QDir::Files, QDir::Name), names, Patience);
+    for (const DemoFile& file : {DemoService::files().at(0), DemoService::files().at(2)}) {
+        QFile read(saved.filePath(file.fileName));
+        QVERIFY(read.open(QIODevice::ReadOnly));
+        QTRY_COMPARE_WITH_TIMEOUT(read.size(), DemoService::fileBytes(file).size(), Patience);
         QCOMPARE(read.readAll(), DemoService::fileBytes(file));
     }
 }

@@ -363,12 +363,16 @@ void TestCommandLine::helpAndVersion()
                                "-a, --batch-file <FILE>", "--json", "--labels", "--aria2", "-j, --jobs <N>"})
         QVERIFY2(help.filter(QLatin1String(option)).size() == 1, option);
     // What a script needs besides the options: the settings' variables and the exit statuses.
-    for (const char* variable : {"NORVO_SERVICE_HOST", "NORVO_AUTHOR_HOST", "NORVO_CLIENT_CHECKSUM",
-                                 "NORVO_REQUEST_TIMEOUT_MS", "NORVO_MAX_REPLY_BYTES"})
-        QVERIFY2(help.filter(QLatin1String(variable)).size() == 1, variable);
+    for (const char* variable :
+         {"NORVO_SERVICE_HOST", "NORVO_AUTHOR_HOST", "NORVO_CLIENT_CHECKSUM", "NORVO_REQUEST_TIMEOUT_MS",
+          "NORVO_MAX_REPLY_BYTES", "NORVO_ARIA2_RPC", "NORVO_ARIA2_SECRET"})
+        QVERIFY2(
+            help.filter(QRegularExpression(QStringLiteral("^  %1 ").arg(QLatin1String(variable)))).size() ==
+                1,
+            variable);
     const qsizetype statuses = help.indexOf(QStringLiteral("Exit status:"));
     QVERIFY(statuses > 0);
-    for (int status = 0; status <= 4; ++status)
+    for (int status = 0; status <= 5; ++status)
         QVERIFY(help.mid(statuses).filter(QRegularExpression(QStringLiteral("^  %1  ").arg(status))).size() ==
                 1);
 }
@@ -625,7 +629,7 @@ void TestCommandLine::jobsRunTogetherAndReportInOrder()
     std::optional<app::Links> source = app::Links::open(links, {}, none, error);
     QVERIFY(source);
     const qsizetype before = m_faultyService.requested().size();
-    app::LookUpEach(m_faulty, NORVO_ENGINE_PROGRAM, *source, jobs, [&](const app::LinkLookup& lookup) {
+    app::LookUpEach(m_faulty, NORVO_ENGINE_PROGRAM, *source, {jobs}, [&](const app::LinkLookup& lookup) {
         if (reported.isEmpty())
             quickAskedFirst = m_faultyService.requested().mid(before).contains(quick);
         reported << lookup.link;

@@ -5,6 +5,7 @@
 #include "platform/user/User.h"
 #include "platform/web/PrepareWebEngine.h"
 #include "platform/web/WebBrowser.h"
+#include "tests/support/Aria2Daemon.h"
 #include "tests/support/DemoLines.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Loopback.h"
@@ -19,10 +20,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QWebEnginePage>
 #include <QtTest>
 
@@ -260,6 +263,7 @@ private slots:
     void waitingShowsBusyAndEmptiesTheResult();
     void newPressSupersedesASlowLookup();
     void versionPageDialogHoldsNothingUp();
+    void sendToAria2FromTheMenu();
 
 private:
     std::unique_ptr<Form1> openWindow() const;
@@ -928,6 +932,52 @@ void TestForm1::versionPageDialogHoldsNothingUp()
     QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs.join(u';')));
     QCOMPARE(version->Document().Body().InnerText(), QStringLiteral("3.2"));
     QCOMPARE(result.value_or(QStringLiteral("<no result>")), expectedLines(file));
+}
+
+// The result box's "发送到aria2下载" hands the lookup's addresses to a real aria2 as one download under
+// the reply's file name; the note at the pointer gives aria2's GID, and the file arrives once.
+void TestForm1::sendToAria2FromTheMenu()
+{
+    const QString secret = QStringLiteral("window-secret");
+    Aria2Daemon aria2(secret);
+    QVERIFY(aria2.start());
+    DemoService service(Checksum);
+    const quint16 port = service.listen();
+    QVERIFY(port != 0);
+    service.serveFiles();
+    app::Settings settings = settingsFor(port);
+    settings.Aria2Rpc = aria2.rpcAddress();
+    settings.Aria2Secret = secret;
+    Form1 window(settings);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const DemoFile& file = DemoService::files().at(2);
+    window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(shareLink(port, file.pickCode));
+    QTest::mouseClick(window.findChild<XPButton*>(QStringLiteral("XPButton1")), Qt::LeftButton);
+    auto* text2 = window.findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+    QVERIFY(resultOf(text2));
+
+    emit text2->customContextMenuRequested(QPoint(5, 5));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    const QList<QAction*> actions = menu->actions();
+    const auto send = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+        return action->text() == QStringLiteral("发送到aria2下载");
+    });
+    QVERIFY(send != actions.end());
+    QVERIFY((*send)->isEnabled());
+    (*send)->trigger();
+    menu->close();
+
+    const QRegularExpression sent(QStringLiteral("^已发送到aria2（任务 [0-9a-f]{16}）$"));
+    QTRY_VERIFY2_WITH_TIMEOUT(sent.match(QToolTip::text()).hasMatch(), qPrintable(QToolTip::text()),
+                              Patience);
+    const QDir saved(aria2.folder());
+    QTRY_COMPARE_WITH_TIMEOUT(saved.entryList(QDir::Files), QStringList{file.fileName}, Patience);
+    QFile read(saved.filePath(file.fileName));
+    QVERIFY(read.open(QIODevice::ReadOnly));
+    QTRY_COMPARE_WITH_TIMEOUT(read.size(), DemoService::fileBytes(file).size(), Patience);
+    QCOMPARE(read.readAll(), DemoService::fileBytes(file));
 }
 
 int main(int argc, char** argv)

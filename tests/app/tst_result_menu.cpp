@@ -21,6 +21,7 @@ namespace {
 const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 const QString CopyAll = QStringLiteral("复制全部下载地址");
 const QString OpenThis = QStringLiteral("打开此地址");
+const QString SendAll = QStringLiteral("发送到aria2下载");
 using expected::Label;
 const QString Addresses =
     QStringLiteral("\n%1\nhttp://dl1.norvo.example/d/a.zip\n%1\nhttp://dl2.norvo.example/d/a.zip").arg(Label);
@@ -75,6 +76,8 @@ private slots:
     void entries();
     void openHandsOnTheAddressUnderThePointer_data();
     void openHandsOnTheAddressUnderThePointer();
+    void sendHandsOnEveryAddress_data();
+    void sendHandsOnEveryAddress();
 
 private:
     std::unique_ptr<DemoService> m_service;
@@ -137,7 +140,10 @@ void TestResultMenu::entries()
     QVERIFY(menu);
     // The usual entries first, as the box would have them, then a separator and the two.
     const std::unique_ptr<QMenu> usual(box->createStandardContextMenu());
-    QCOMPARE(entryTexts(menu), entryTexts(usual.get()) + (QStringList{QString(), CopyAll, OpenThis}));
+    QCOMPARE(entryTexts(menu),
+             entryTexts(usual.get()) + (QStringList{QString(), CopyAll, OpenThis, SendAll}));
+    // The window's settings name no aria2.
+    QVERIFY(!entry(menu, SendAll)->isEnabled());
     QAction* copyAll = entry(menu, CopyAll);
     QCOMPARE(entry(menu, OpenThis)->isEnabled(), canOpen);
     QCOMPARE(copyAll->isEnabled(), !copied.isNull());
@@ -169,7 +175,9 @@ void TestResultMenu::openHandsOnTheAddressUnderThePointer()
     QPlainTextEdit box;
     box.resize(400, 300);
     QStringList calls;
-    app::AddAddressEntries(&box, [&calls](const QString& address) { calls << address; });
+    app::AddAddressEntries(&box, {[&calls](const QString& address) {
+        calls << address;
+    }});
     box.setPlainText(text);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -178,6 +186,40 @@ void TestResultMenu::openHandsOnTheAddressUnderThePointer()
     QVERIFY(menu);
     entry(menu, OpenThis)->trigger();
     QCOMPARE(calls, QStringList{opened});
+}
+
+void TestResultMenu::sendHandsOnEveryAddress_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("sent"); // empty: the entry is off
+    QTest::newRow("addresses") << Addresses
+                               << QStringList{"http://dl1.norvo.example/d/a.zip",
+                                              "http://dl2.norvo.example/d/a.zip"};
+    QTest::newRow("no address") << expected::InvalidCode << QStringList();
+}
+
+void TestResultMenu::sendHandsOnEveryAddress()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, sent);
+    QPlainTextEdit box;
+    box.resize(400, 300);
+    QList<QStringList> calls;
+    app::AddAddressEntries(&box, {[](const QString&) {},
+                                  [&calls](const QStringList& addresses, QPoint) {
+                                      calls << addresses;
+                                  }});
+    box.setPlainText(text);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+    QMenu* menu = openMenu(&box, pointerAt(&box, Pointer::OnLine, 0));
+    QVERIFY(menu);
+    QAction* sendAll = entry(menu, SendAll);
+    QCOMPARE(sendAll->isEnabled(), !sent.isEmpty());
+    if (sendAll->isEnabled())
+        sendAll->trigger();
+    QCOMPARE(calls, sent.isEmpty() ? QList<QStringList>() : QList<QStringList>{sent});
 }
 
 int main(int argc, char** argv)

@@ -1,0 +1,62 @@
+#include "tests/support/Aria2Daemon.h"
+
+#include <QDeadlineTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+
+constexpr int StartMs = 30000;
+
+bool accepts(quint16 port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    return socket.waitForConnected(200);
+}
+
+} // namespace
+
+Aria2Daemon::Aria2Daemon(QString secret)
+    : m_secret(std::move(secret))
+    , m_port(freePort())
+{
+}
+
+Aria2Daemon::~Aria2Daemon()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    m_process.waitForFinished();
+}
+
+bool Aria2Daemon::start()
+{
+    m_process.start(QStringLiteral("aria2c"),
+                    {"--no-conf", "--quiet", "--enable-rpc",
+                     QStringLiteral("--rpc-listen-port=%1").arg(m_port),
+                     QStringLiteral("--rpc-secret=") + m_secret, "--dir=" + m_folder.path()});
+    if (!m_process.waitForStarted())
+        return false;
+    const QDeadlineTimer deadline(StartMs);
+    while (!accepts(m_port)) {
+        if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+QString Aria2Daemon::rpcAddress() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/jsonrpc").arg(m_port);
+}
+
+quint16 Aria2Daemon::freePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
