@@ -77,6 +77,8 @@ private slots:
     void aria2DownloadsEachFileOnce();
     void sendToAria2_data();
     void sendToAria2();
+    void completion_data();
+    void completion();
     void outputThatCannotBeWritten_data();
     void outputThatCannotBeWritten();
 
@@ -322,6 +324,42 @@ void TestCliProcess::sendToAria2()
         QTRY_COMPARE_WITH_TIMEOUT(read.size(), DemoService::fileBytes(file).size(), Patience);
         QCOMPARE(read.readAll(), DemoService::fileBytes(file));
     }
+}
+
+void TestCliProcess::completion_data()
+{
+    QTest::addColumn<QStringList>("words"); // after the program's name; the last is the one completed
+    QTest::addColumn<QStringList>("offered");
+    const QStringList files{"-", "links.txt"};
+    QTest::newRow("after -a: files and standard input") << QStringList{"-a", ""} << files;
+    QTest::newRow("after --batch-file=") << QStringList{"--batch-file", "=", ""} << files;
+    QTest::newRow("on the = itself") << QStringList{"--batch-file", "="} << files;
+    QTest::newRow("a flag given is not offered again") << QStringList{"--json", "--js"} << QStringList();
+    QTest::newRow("nor its other name") << QStringList{"-v", "--verb"} << QStringList();
+    QTest::newRow("batch files may be many")
+        << QStringList{"-a", "x", "--batch"} << QStringList{"--batch-file"};
+    QTest::newRow("--jobs takes 1 to 4") << QStringList{"-j", ""} << QStringList{"1", "2", "3", "4"};
+}
+
+// The installed bash completion, driven as bash drives it.
+void TestCliProcess::completion()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, offered);
+    const QTemporaryDir folder;
+    QFile links(QDir(folder.path()).filePath(QStringLiteral("links.txt")));
+    QVERIFY(links.open(QIODevice::WriteOnly));
+    links.close();
+    QProcess bash;
+    bash.setWorkingDirectory(folder.path());
+    const QString script =
+        QStringLiteral("source \"$0\"; COMP_WORDS=(norvohelper-mini \"$@\"); COMP_CWORD=$#; "
+                       "_norvohelper_mini; printf '%s\\n' \"${COMPREPLY[@]}\"");
+    bash.start(QStringLiteral("bash"), QStringList{"-c", script, QStringLiteral(NORVO_COMPLETION)} + words);
+    QVERIFY(bash.waitForFinished());
+    QCOMPARE(bash.exitCode(), 0);
+    const QString out = QString::fromUtf8(bash.readAllStandardOutput());
+    QCOMPARE(out.split(u'\n', Qt::SkipEmptyParts), offered);
 }
 
 void TestCliProcess::outputThatCannotBeWritten_data()
