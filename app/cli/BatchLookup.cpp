@@ -44,7 +44,7 @@ private:
                 break;
             }
             m_running.push_back(
-                std::make_unique<LinkJob>(m_settings, m_network, m_engine, std::move(*link), m_options.send));
+                std::make_unique<LinkJob>(m_settings, m_network, m_engine, std::move(*link), m_options.each));
             QObject::connect(m_running.back().get(), &LinkJob::finished, [this] { reportDone(); });
             m_running.back()->start();
         }
@@ -58,7 +58,7 @@ private:
         while (!m_running.empty() && m_running.front()->done()) {
             const std::unique_ptr<LinkJob>& done = m_running.front();
             const bool more =
-                m_report({done->link(), done->pickCode(), *done->result(), done->trace(), done->sent()});
+                m_report({done->link(), done->pickCode(), *done->result(), done->traces(), done->sent()});
             m_running.front().release()->deleteLater();
             m_running.pop_front();
             if (!more) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/cli/LinkJob.h"
 #include "app/cli/Links.h"
 #include "app/cli/RequestTrace.h"
 #include "app/lookup/Aria2Rpc.h"
@@ -18,7 +19,8 @@ struct LinkLookup {
     QString link;
     QString pickCode;
     LookupResult result;
-    RequestTrace trace;
+    // One for each try.
+    QList<RequestTrace> traces;
     // What aria2 said, when the addresses were sent to it.
     std::optional<Aria2Outcome> sent;
 };
@@ -26,8 +28,7 @@ struct LinkLookup {
 // How the links of a run are looked up.
 struct BatchOptions {
     int jobs = 1;
-    // Hand each link's addresses to the settings' aria2.
-    bool send = false;
+    LinkJobOptions each = {};
 };
 
 // Looks the links up, up to `options.jobs` at a time, each as the window looks one up: the same pick code,

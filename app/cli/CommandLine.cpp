@@ -16,6 +16,7 @@ using Format = CommandLine::Format;
 const QString ProgramName = QStringLiteral("norvohelper-mini");
 // More at a time would weigh on a service that is not ours.
 constexpr int MaxJobs = 4;
+constexpr int MaxRetries = 5;
 
 struct Options {
     const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
@@ -51,6 +52,11 @@ struct Options {
     const QCommandLineOption send{
         QStringLiteral("send"), QStringLiteral("Send each link's addresses to aria2 (NORVO_ARIA2_RPC) as one "
                                                "download and print its GID.")};
+    const QCommandLineOption retries{QStringLiteral("retries"),
+                                     QStringLiteral("Try a link N more times, 0 to 5 (0), after 1, 2, 4... "
+                                                    "seconds, when the service could not be reached, did not "
+                                                    "answer in time or answered HTTP 5xx."),
+                                     QStringLiteral("N")};
     const QCommandLineOption jobs{{QStringLiteral("j"), QStringLiteral("jobs")},
                                   QStringLiteral("Look up to N links up at a time, 1 to 4 (1); the output "
                                                  "keeps the links' order."),
@@ -64,7 +70,7 @@ void describe(QCommandLineParser& parser, const Options& options)
                        "addresses. Without arguments it opens its window."));
     parser.addOptions({options.help, options.version, options.verbose, options.quiet, options.get,
                        options.batchFile, options.json, options.labels, options.aria2, options.send,
-                       options.jobs});
+                       options.jobs, options.retries});
     parser.addPositionalArgument(QStringLiteral("LINK"), QStringLiteral("A share link to look up."),
                                  QStringLiteral("[LINK...]"));
 }
@@ -89,6 +95,11 @@ std::optional<int> jobsOf(const QCommandLineParser& parser, const Options& optio
     return parser.isSet(options.jobs) ? WholeNumberIn(parser.value(options.jobs), 1, MaxJobs) : 1;
 }
 
+std::optional<int> retriesOf(const QCommandLineParser& parser, const Options& options)
+{
+    return parser.isSet(options.retries) ? WholeNumberIn(parser.value(options.retries), 0, MaxRetries) : 0;
+}
+
 // Why a parsed line asks for nothing that can be done, or nothing when it can be.
 std::optional<QString> misuse(const QCommandLineParser& parser, const Options& options)
 {
@@ -100,6 +111,8 @@ std::optional<QString> misuse(const QCommandLineParser& parser, const Options& o
         return QStringLiteral("nothing to look up: give a LINK or --batch-file");
     if (parser.isSet(options.jobs) && !jobsOf(parser, options))
         return QStringLiteral("--jobs takes a number from 1 to 4");
+    if (parser.isSet(options.retries) && !retriesOf(parser, options))
+        return QStringLiteral("--retries takes a number from 0 to 5");
     const int formats = int(parser.isSet(options.json)) + int(parser.isSet(options.labels)) +
                         int(parser.isSet(options.aria2));
     if (formats > 1)
@@ -171,6 +184,7 @@ std::optional<CommandLine> ParseCommandLine(const QStringList& arguments)
     lookup.format = formatOf(parser, options);
     lookup.chatter = chatterOf(parser, options);
     lookup.send = parser.isSet(options.send);
+    lookup.retries = *retriesOf(parser, options);
     lookup.jobs = *jobsOf(parser, options);
     return lookup;
 }

@@ -26,6 +26,8 @@ struct CommandLine {
     // Each link's addresses go to aria2 (NORVO_ARIA2_RPC) instead of standard output, which gets
     // aria2's GID of the download.
     bool send = false;
+    // Tries again for a link the service may answer another time, 0 to 5.
+    int retries = 0;
     // How many lookups may run at a time: one is the polite default for a service not ours.
     int jobs = 1;
     // Why the arguments cannot be used, in one line.

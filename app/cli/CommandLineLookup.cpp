@@ -96,9 +96,15 @@ void printChatter(const LinkLookup& lookup, CommandLine::Chatter chatter, QTextS
 {
     if (chatter == CommandLine::Chatter::Quiet)
         return;
-    if (chatter == CommandLine::Chatter::Verbose)
-        err << lookup.link << ": " << lookup.trace.address << ' ' << lookup.trace.ending << " in "
-            << lookup.trace.milliseconds << " ms\n";
+    if (chatter == CommandLine::Chatter::Verbose) {
+        for (qsizetype i = 0; i < lookup.traces.size(); ++i) {
+            const RequestTrace& trace = lookup.traces.at(i);
+            err << lookup.link << ": ";
+            if (i > 0)
+                err << "try " << i + 1 << ": ";
+            err << trace.address << ' ' << trace.ending << " in " << trace.milliseconds << " ms\n";
+        }
+    }
     if (lookup.result.outcome != LookupOutcome::Ok)
         err << lookup.link << ": " << lookup.result.text << '\n';
     else if (lookup.sent && lookup.sent->kind != Aria2Outcome::Kind::Sent)
@@ -167,7 +173,7 @@ int RunLookups(const CommandLine& commandLine, const Settings& settings, const Q
             err, QStringLiteral("--send needs NORVO_ARIA2_RPC, the address of aria2's JSON-RPC"));
     int status = exitstatus::Ok;
     bool written = true;
-    LookUpEach(settings, engineProgram, *links, {commandLine.jobs, commandLine.send},
+    LookUpEach(settings, engineProgram, *links, {commandLine.jobs, {commandLine.send, commandLine.retries}},
                [&](const LinkLookup& lookup) {
                    written = print(lookup, commandLine, out, err);
                    // A service that failed outweighs an invalid code: it says nothing of the codes it was not

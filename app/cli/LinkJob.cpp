@@ -18,7 +18,7 @@ using platform::HtmlDocument;
 } // namespace
 
 LinkJob::LinkJob(const Settings& settings, QNetworkAccessManager& network, EngineClient& engine, QString link,
-                 bool send)
+                 LinkJobOptions options)
     : m_settings(settings)
     , m_network(network)
     , m_engine(engine)
@@ -32,7 +32,10 @@ LinkJob::LinkJob(const Settings& settings, QNetworkAccessManager& network, Engin
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &LinkJob::fetch);
     connect(&m_engine, &EngineClient::answered, this, &LinkJob::answered);
-    if (send) {
+    m_retriesLeft = options.retries;
+    m_nextTry.setSingleShot(true);
+    connect(&m_nextTry, &QTimer::timeout, this, &LinkJob::start);
+    if (options.send) {
         m_sender = std::make_unique<Aria2Sender>(network, QUrl(settings.Aria2Rpc), settings.Aria2Secret);
         connect(m_sender.get(), &Aria2Sender::sent, this, [this](const Aria2Outcome& outcome) {
             m_sent = outcome;
@@ -47,6 +50,8 @@ LinkJob::~LinkJob() = default;
 void LinkJob::start()
 {
     m_clock.start();
+    m_trace.ending.clear();
+    m_loadOutcome.reset();
     if (const auto refused = RefusedRequest(m_address)) {
         m_trace.ending = QStringLiteral("not sent");
         QTimer::singleShot(0, this, [this, result = *refused] { finish(result); });
@@ -78,8 +83,10 @@ void LinkJob::fetched(const FetchedReply& reply)
     m_fetch.release()->deleteLater(); // it is still reporting
     if (waitedOut(reply))
         return;
-    if (reply.outcome)
+    if (reply.outcome) {
         m_trace.ending = EndingOf(*reply.outcome);
+        m_loadOutcome = reply.outcome;
+    }
     if (!reply.outcome) {
         // What such a reply comes to, only the engine can tell.
         m_engineTask = m_engine.navigate(m_address, m_settings.MaxReplyBytes);
@@ -103,6 +110,7 @@ void LinkJob::answered(quint32 task, const platform::Completion& completion)
         return;
     m_engineTask.reset();
     m_trace.ending = EndingOf(completion.outcome);
+    m_loadOutcome = completion.outcome;
     finish(ResultOf(completion));
 }
 
@@ -120,12 +128,31 @@ void LinkJob::finish(const LookupResult& result)
 {
     m_timeLimit.stop();
     m_trace.milliseconds = m_clock.elapsed();
+    m_traces << m_trace;
+    if (triesAgain(result))
+        return;
     m_result = result;
     if (m_sender && result.outcome == LookupOutcome::Ok) {
         m_sender->send({result.addresses, result.fileName});
         return;
     }
     end();
+}
+
+// Only faults of the service's or the way to it; never an answer it gave, nor a reply too large.
+bool LinkJob::triesAgain(const LookupResult& result)
+{
+    const bool serverError = result.outcome == LookupOutcome::HttpError && m_loadOutcome &&
+                             m_loadOutcome->domain == platform::LoadOutcome::ErrorDomain::HttpStatusCode &&
+                             m_loadOutcome->code >= 500 && m_loadOutcome->code <= 599;
+    const bool passing = result.outcome == LookupOutcome::Unreachable ||
+                         result.outcome == LookupOutcome::Timeout || serverError;
+    if (!passing || m_retriesLeft == 0)
+        return false;
+    const int tried = static_cast<int>(m_traces.size());
+    --m_retriesLeft;
+    m_nextTry.start(1000 << (tried - 1));
+    return true;
 }
 
 void LinkJob::end()

@@ -19,6 +19,16 @@ namespace app {
 
 class EngineClient;
 
+// What a job does beyond its lookup.
+struct LinkJobOptions {
+    // A lookup that gave addresses hands them to the settings' aria2; the job ends once aria2 has
+    // answered.
+    bool send = false;
+    // Tries after the first for a link the service may answer another time (unreachable, no answer
+    // within the time limit, HTTP 5xx), after 1, 2, 4... seconds, each with a time limit of its own.
+    int retries = 0;
+};
+
 // One link's lookup as the window makes it: the same request, the same reading of its reply, the
 // same outcome and time limit. The reply comes through Qt Network; one that is not plain JSON text
 // is handed to the browser engine, which reads it as the document the window reads. Reports once.
@@ -26,10 +36,8 @@ class LinkJob : public QObject {
     Q_OBJECT
 
 public:
-    // With `send`, a lookup that gave addresses hands them to the aria2 of the settings, and the job
-    // ends once aria2 has answered.
     LinkJob(const Settings& settings, QNetworkAccessManager& network, EngineClient& engine, QString link,
-            bool send = false);
+            LinkJobOptions options = {});
     ~LinkJob() override;
 
     void start();
@@ -41,7 +49,8 @@ public:
     const std::optional<LookupResult>& result() const { return m_result; }
     // What aria2 said of the addresses, once done, when they were sent.
     const std::optional<Aria2Outcome>& sent() const { return m_sent; }
-    const RequestTrace& trace() const { return m_trace; }
+    // How each try's request went, in order.
+    const QList<RequestTrace>& traces() const { return m_traces; }
 
 signals:
     void finished();
@@ -53,6 +62,7 @@ private:
     void answered(quint32 task, const platform::Completion& completion);
     void timeLimitReached();
     void finish(const LookupResult& result);
+    bool triesAgain(const LookupResult& result);
     void end();
 
     const Settings& m_settings;
@@ -72,6 +82,11 @@ private:
     bool m_done = false;
     QElapsedTimer m_clock;
     RequestTrace m_trace;
+    QList<RequestTrace> m_traces;
+    // How the latest try's load ended, when it got that far.
+    std::optional<platform::LoadOutcome> m_loadOutcome;
+    int m_retriesLeft = 0;
+    QTimer m_nextTry;
 };
 
 } // namespace app

@@ -38,6 +38,7 @@ using Format = CommandLine::Format;
 
 Q_DECLARE_METATYPE(Mode)
 Q_DECLARE_METATYPE(Format)
+Q_DECLARE_METATYPE(app::LookupOutcome)
 
 namespace {
 
@@ -181,6 +182,8 @@ private slots:
     void bothFrontEndsSayTheSame_data();
     void bothFrontEndsSayTheSame();
     void batchFileWithBlanksAndComments();
+    void retries_data();
+    void retries();
     void engineThatFails_data();
     void engineThatFails();
     void jobs_data();
@@ -249,6 +252,8 @@ void TestCommandLine::initTestCase()
     m_faultyService.setReplies(target("busy"), {busy, {200, json, reply}});
     m_faultyService.setReply(target("busylong"), {429, "text/plain", "busy", "Retry-After: 5\r\n"});
     m_faultyService.setReply(target("busyagain"), {503, "text/plain", "busy", "Retry-After: 0\r\n"});
+    m_faultyService.setReplies(target("flaky"), {{503, "text/plain", "busy"}, {200, json, reply}});
+    m_faultyService.setReply(target("missing"), {404, "text/plain", "no such page"});
 }
 
 void TestCommandLine::parse_data()
@@ -333,6 +338,9 @@ void TestCommandLine::usageError_data()
     for (const char* jobs : {"0", "5", "-1", "two", "02", ""})
         QTest::addRow("--jobs %s", jobs)
             << QStringList{"-g", "L", "--jobs", jobs} << "--jobs takes a number from 1 to 4";
+    for (const char* retries : {"6", "-1", "two"})
+        QTest::addRow("--retries %s", retries)
+            << QStringList{"L", "--retries", retries} << "--retries takes a number from 0 to 5";
     QTest::newRow("-a without its file") << QStringList{"-a"} << "Missing value after '-a'.";
     QTest::newRow("a value for a flag") << QStringList{"--get=L"} << "Unexpected value after '--get'.";
 }
@@ -637,6 +645,45 @@ void TestCommandLine::jobsRunTogetherAndReportInOrder()
     });
     QCOMPARE(reported, links);
     QCOMPARE(quickAskedFirst, together);
+}
+
+void TestCommandLine::retries_data()
+{
+    QTest::addColumn<QString>("pickCode");
+    QTest::addColumn<int>("retries");
+    QTest::addColumn<app::LookupOutcome>("outcome");
+    QTest::addColumn<int>("tries");
+    using Outcome = app::LookupOutcome;
+    QTest::newRow("5xx, then the answer") << "flaky" << 1 << Outcome::Ok << 2;
+    QTest::newRow("5xx every time, twice more") << "plain500" << 2 << Outcome::HttpError << 3;
+    QTest::newRow("no retries asked") << "plain500" << 0 << Outcome::HttpError << 1;
+    QTest::newRow("no answer in time") << "slow" << 1 << Outcome::Timeout << 2;
+    // What the service did answer stands.
+    QTest::newRow("4xx") << "missing" << 3 << Outcome::HttpError << 1;
+    QTest::newRow("no addresses") << "empty" << 3 << Outcome::NoAddresses << 1;
+    QTest::newRow("too large") << "large" << 3 << Outcome::TooLarge << 1;
+}
+
+// A link the service may answer another time is asked again, each try with its own time limit.
+void TestCommandLine::retries()
+{
+    QFETCH(QString, pickCode);
+    QFETCH(int, retries);
+    QFETCH(app::LookupOutcome, outcome);
+    QFETCH(int, tries);
+    QBuffer none;
+    QString error;
+    std::optional<app::Links> source = app::Links::open({faultyLink(pickCode)}, {}, none, error);
+    QVERIFY(source);
+    std::optional<app::LinkLookup> looked;
+    app::LookUpEach(m_faulty, NORVO_ENGINE_PROGRAM, *source, {1, {false, retries}},
+                    [&](const app::LinkLookup& lookup) {
+                        looked = lookup;
+                        return true;
+                    });
+    QVERIFY(looked);
+    QCOMPARE(looked->result.outcome, outcome);
+    QCOMPARE(looked->traces.size(), tries);
 }
 
 // The links an engine was to read and could not are unreadable; the next link that needs it starts
