@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -105,6 +106,8 @@ Form1::Form1(app::Settings settings, QWidget* parent)
     : QWidget(parent)
     , m_settings(std::move(settings))
 {
+    if (m_qtTexts.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&m_qtTexts);
     setWindowTitle(Caption);
     resize(pixels(6630), pixels(9090));
     setFont(QFont(WindowFace, 9));

@@ -140,6 +140,12 @@ void TestResultMenu::entries()
     QVERIFY(menu);
     // The usual entries first, as the box would have them, then a separator and the two.
     const std::unique_ptr<QMenu> usual(box->createStandardContextMenu());
+    // Qt's own entries speak the window's language too (each text before its shortcut).
+    QStringList usualTexts;
+    for (const QString& text : entryTexts(usual.get()))
+        usualTexts << text.section(u'\t', 0, 0);
+    QCOMPARE(usualTexts, (QStringList{"撤消(&U)", "重做(&R)", "", "剪切(&T)", "复制(&C)", "粘贴(&P)", "删除",
+                                      "", "全选"}));
     QCOMPARE(entryTexts(menu),
              entryTexts(usual.get()) + (QStringList{QString(), CopyAll, OpenThis, SendAll}));
     // The window's settings name no aria2.
