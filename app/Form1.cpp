@@ -11,6 +11,7 @@
 #include "platform/user/User.h"
 #include "platform/web/WebBrowser.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -139,6 +140,7 @@ void Form1::createControls()
     Text3 = placed(new QLineEdit(QStringLiteral("Text3"), this), "Text3", fromTwips(4560, 720, 375, 270));
     Text3->setFont(QFont(Text3Face, 9));
     Text3->setVisible(false);
+    app::withholdFromAssistiveTechnology(Text3); // never shown, it only carries the pick code
 
     Text1 = placed(new QLineEdit(InputHint, this), "Text1", fromTwips(120, 120, 6375, 375));
     Text1->setAccessibleName(QStringLiteral("分享地址"));
@@ -172,10 +174,12 @@ void Form1::createControls()
     for (qsizetype i = 1; i < frontToBack.size(); ++i)
         frontToBack[i]->stackUnder(frontToBack[i - 1]);
 
-    // By tab index; labels, frames and the hidden Text3 take no focus.
-    for (QWidget* passive : std::initializer_list<QWidget*>{Frame1, Frame2, Label1, Label2})
+    // By tab index; labels, frames, the hidden Text3 and the request view, which no one sees, take
+    // no focus.
+    for (QWidget* passive :
+         std::initializer_list<QWidget*>{Frame1, Frame2, Label1, Label2, Text3, WebBrowser1})
         passive->setFocusPolicy(Qt::NoFocus);
-    m_tabOrder = {Text1, WebBrowser2, Text2, WebBrowser1, XPButton1, XPButton2};
+    m_tabOrder = {Text1, WebBrowser2, Text2, XPButton1, XPButton2};
 }
 
 // The browsers hand the focus to inner widgets of their own, made only once a page shows, which
@@ -262,9 +266,18 @@ void Form1::RewriteReply()
         return;
     endWaiting();
     const app::LookupResult result = app::ResultOf({WebBrowser1->Outcome(), WebBrowser1->Document()});
-    Text2->setPlainText(result.text);
+    showResult(result.text);
     m_addresses = result.addresses;
     m_fileName = result.fileName;
+}
+
+// The result box tells assistive technology of its new text, so that a screen reader hears that
+// the lookup has ended.
+void Form1::showResult(const QString& text)
+{
+    Text2->setPlainText(text);
+    QAccessibleTextUpdateEvent update(Text2, 0, QString(), text);
+    QAccessible::updateAccessibility(&update);
 }
 
 // The window has no message boxes: how the send went shows at the pointer for a few seconds. The
@@ -283,7 +296,7 @@ void Form1::TimeLimitReached()
 {
     endWaiting();
     WebBrowser1->Stop();
-    Text2->setPlainText(app::TimedOut().text);
+    showResult(app::TimedOut().text);
     m_addresses.clear();
     m_fileName.reset();
 }

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char WithheldProperty[] = "norvoWithheldFromAssistiveTechnology";
@@ -14,8 +16,10 @@ bool withheld(const QObject* object)
     return object->property(WithheldProperty).toBool();
 }
 
-// A window that offers its child controls, less the withheld ones. Which those are is asked anew
-// each time, so a control withheld after the window was first asked about is still left out.
+// A window that offers its child controls, less the withheld ones, in reading order: top to
+// bottom, then left to right, which is the order a screen reader goes through them. Which those are
+// is asked anew each time, so a control withheld after the window was first asked about is still
+// left out.
 class WindowAccessible : public QAccessibleWidget {
 public:
     explicit WindowAccessible(QWidget* window)
@@ -45,6 +49,11 @@ private:
         for (QWidget* child : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (!child->isWindow() && !withheld(child))
                 children << child;
+        std::stable_sort(children.begin(), children.end(), [](const QWidget* a, const QWidget* b) {
+            const QPoint p = a->geometry().topLeft();
+            const QPoint q = b->geometry().topLeft();
+            return p.y() != q.y() ? p.y() < q.y() : p.x() < q.x();
+        });
         return children;
     }
 };

@@ -5,6 +5,7 @@
 #include "platform/user/User.h"
 #include "platform/web/PrepareWebEngine.h"
 #include "platform/web/WebBrowser.h"
+#include "tests/support/AccessibilityEvents.h"
 #include "tests/support/Aria2Daemon.h"
 #include "tests/support/DemoLines.h"
 #include "tests/support/LocalServer.h"
@@ -242,7 +243,8 @@ private slots:
     void tabOrderFollowsTabIndex();
     void accessibleNames_data();
     void accessibleNames();
-    void webBrowser1IsNotOffered();
+    void hiddenControlsAreNotOfferedAndTheRestInReadingOrder();
+    void resultIsAnnounced();
     void texts_data();
     void texts();
     void fonts_data();
@@ -512,7 +514,7 @@ void TestForm1::tabOrderFollowsTabIndex()
     QVERIFY(activate());
     control("Text1")->setFocus();
     QStringList visited{nameInTable(QApplication::focusWidget())};
-    for (int press = 0; press < 6; ++press) {
+    for (int press = 0; press < 5; ++press) {
         QWidget* before = QApplication::focusWidget();
         const bool inWebView = qobject_cast<platform::WebBrowser*>(before->parentWidget()) != nullptr;
         QSignalSpy moved(qApp, &QApplication::focusChanged);
@@ -522,8 +524,8 @@ void TestForm1::tabOrderFollowsTabIndex()
             break;
         visited << nameInTable(QApplication::focusWidget());
     }
-    QCOMPARE(visited, (QStringList{"Text1", "WebBrowser2", "Text2", "WebBrowser1", "XPButton1", "XPButton2",
-                                   "Text1"}));
+    // The request view behind XPButton1 is no stop: no one sees it.
+    QCOMPARE(visited, (QStringList{"Text1", "WebBrowser2", "Text2", "XPButton1", "XPButton2", "Text1"}));
 }
 
 void TestForm1::accessibleNames_data()
@@ -552,25 +554,47 @@ void TestForm1::accessibleNames()
     QCOMPARE(found->text(QAccessible::Name), accessibleName);
 }
 
-void TestForm1::webBrowser1IsNotOffered()
+// Neither the request view nor Text3 is ever seen: assistive technology is not offered them. The
+// others come as a screen reader should read them, top to bottom, then left to right.
+void TestForm1::hiddenControlsAreNotOfferedAndTheRestInReadingOrder()
 {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(m_window.get());
     QVERIFY(window);
     QStringList offered;
+    QList<QRect> places;
     for (int i = 0; i < window->childCount(); ++i) {
         QAccessibleInterface* child = window->child(i);
         QVERIFY(child);
         QCOMPARE(window->indexOfChild(child), i);
         offered << child->object()->objectName();
+        places << child->rect();
+    }
+    for (qsizetype i = 1; i < places.size(); ++i) {
+        const QPoint before = places.at(i - 1).topLeft();
+        const QPoint after = places.at(i).topLeft();
+        QVERIFY2(before.y() < after.y() || (before.y() == after.y() && before.x() <= after.x()),
+                 qPrintable(offered.join(u' ')));
     }
     offered.sort();
-    QCOMPARE(offered, (QStringList{"Frame1", "Frame2", "Label1", "Text1", "Text2", "Text3", "WebBrowser2",
-                                   "XPButton1", "XPButton2"}));
+    QCOMPARE(offered, (QStringList{"Frame1", "Frame2", "Label1", "Text1", "Text2", "WebBrowser2", "XPButton1",
+                                   "XPButton2"}));
     // Where it lies, assistive technology finds the button that covers it.
     const QPoint centre = m_window->mapToGlobal(control("WebBrowser1")->geometry().center());
     QAccessibleInterface* atBrowser = window->childAt(centre.x(), centre.y());
     QVERIFY(atBrowser);
     QCOMPARE(atBrowser->object()->objectName(), QStringLiteral("XPButton1"));
+    QCOMPARE(control("WebBrowser1")->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(control("Text3")->focusPolicy(), Qt::NoFocus);
+}
+
+// A screen reader hears that the lookup has ended: the result box tells its new text.
+void TestForm1::resultIsAnnounced()
+{
+    const AccessibilityEvents events;
+    const std::optional<QString> result =
+        lookUp(shareLink(m_port, DemoService::files().front().pickCode), Trigger::Click);
+    QVERIFY(result);
+    QCOMPARE(AccessibilityEvents::count(control("Text2"), QAccessible::TextUpdated), 1);
 }
 
 void TestForm1::texts_data()

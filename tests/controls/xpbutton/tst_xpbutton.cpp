@@ -1,5 +1,5 @@
-#include "AccessibilityEvents.h"
 #include "XPButtonProbe.h"
+#include "tests/support/AccessibilityEvents.h"
 
 #include "controls/xpbutton/Layout.h"
 #include "controls/xpbutton/XPButton.h"
