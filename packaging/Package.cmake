@@ -10,17 +10,23 @@ set(NORVO_MAINTAINER "Talvenor <talvenor@${NORVO_AUTHOR_HOST}>")
 set(norvo_package_dir "${CMAKE_CURRENT_BINARY_DIR}/packaging")
 set(norvo_doc_dir "${CMAKE_INSTALL_DATADIR}/doc/norvohelper-mini")
 
-# The larger icons are the 16-pixel icon with each pixel made a square block, at build time.
-qt_add_executable(scale-icon packaging/scale-icon.cpp)
-target_link_libraries(scale-icon PRIVATE Qt6::Gui)
+# The 16-pixel icon is the original bitmap; every larger one is the scalable icon drawn smoothly at
+# its size, at build time; the SVG itself goes to hicolor/scalable.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Svg)
+qt_add_executable(render-icon packaging/render-icon.cpp)
+target_link_libraries(render-icon PRIVATE Qt6::Gui Qt6::Svg)
 set(norvo_icon "${PROJECT_SOURCE_DIR}/app/resources/norvohelper-mini.png")
+set(norvo_scalable_icon "${PROJECT_SOURCE_DIR}/app/resources/norvohelper-mini.svg")
+install(FILES "${norvo_icon}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/16x16/apps" RENAME "${NORVO_APP_ID}.png")
+install(FILES "${norvo_scalable_icon}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
+        RENAME "${NORVO_APP_ID}.svg")
 set(norvo_icons)
-foreach(size 16 32 48 64 128 256)
+foreach(size 32 48 64 128 256)
   set(icon "${norvo_package_dir}/icons/${size}x${size}/${NORVO_APP_ID}.png")
   add_custom_command(OUTPUT "${icon}"
                      COMMAND ${CMAKE_COMMAND} -E make_directory "${norvo_package_dir}/icons/${size}x${size}"
-                     COMMAND scale-icon "${norvo_icon}" "${icon}" ${size}
-                     DEPENDS scale-icon "${norvo_icon}" VERBATIM)
+                     COMMAND render-icon "${norvo_scalable_icon}" "${icon}" ${size}
+                     DEPENDS render-icon "${norvo_scalable_icon}" VERBATIM)
   install(FILES "${icon}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps")
   list(APPEND norvo_icons "${icon}")
 endforeach()
