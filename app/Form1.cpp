@@ -11,7 +11,6 @@
 #include "platform/user/User.h"
 #include "platform/web/WebBrowser.h"
 
-#include <QAccessible>
 #include <QGroupBox>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -266,18 +265,9 @@ void Form1::RewriteReply()
         return;
     endWaiting();
     const app::LookupResult result = app::ResultOf({WebBrowser1->Outcome(), WebBrowser1->Document()});
-    showResult(result.text);
+    Text2->setPlainText(result.text);
     m_addresses = result.addresses;
     m_fileName = result.fileName;
-}
-
-// The result box tells assistive technology of its new text, so that a screen reader hears that
-// the lookup has ended.
-void Form1::showResult(const QString& text)
-{
-    Text2->setPlainText(text);
-    QAccessibleTextUpdateEvent update(Text2, 0, QString(), text);
-    QAccessible::updateAccessibility(&update);
 }
 
 // The window has no message boxes: how the send went shows at the pointer for a few seconds. The
@@ -296,7 +286,7 @@ void Form1::TimeLimitReached()
 {
     endWaiting();
     WebBrowser1->Stop();
-    showResult(app::TimedOut().text);
+    Text2->setPlainText(app::TimedOut().text);
     m_addresses.clear();
     m_fileName.reset();
 }

@@ -46,7 +46,6 @@ private:
 
     void startWaiting();
     void endWaiting();
-    void showResult(const QString& text);
     void sendToAria2(const QStringList& addresses, QPoint at);
 
     // Text1 and Label1 have no click signal of their own.

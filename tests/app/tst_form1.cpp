@@ -587,14 +587,14 @@ void TestForm1::hiddenControlsAreNotOfferedAndTheRestInReadingOrder()
     QCOMPARE(control("Text3")->focusPolicy(), Qt::NoFocus);
 }
 
-// A screen reader hears that the lookup has ended: the result box tells its new text.
+// A screen reader hears that the lookup has ended: the result box tells of the text put in it.
 void TestForm1::resultIsAnnounced()
 {
     const AccessibilityEvents events;
     const std::optional<QString> result =
         lookUp(shareLink(m_port, DemoService::files().front().pickCode), Trigger::Click);
     QVERIFY(result);
-    QCOMPARE(AccessibilityEvents::count(control("Text2"), QAccessible::TextUpdated), 1);
+    QVERIFY(AccessibilityEvents::count(control("Text2"), QAccessible::TextInserted) > 0);
 }
 
 void TestForm1::texts_data()

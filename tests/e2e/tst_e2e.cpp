@@ -509,12 +509,19 @@ void tst_e2e::lookup()
     if (press == Press::Click) {
         QVERIFY(clickAt(ButtonPoint));
     } else if (press == Press::AtSpi) {
+        // A screen reader reads the window top to bottom, then left to right, without the hidden
+        // controls, and hears the result box tell of the addresses once they are there.
         const Output pressed =
             run(QStringLiteral("/usr/bin/python3"),
                 {QStringLiteral(ATSPI_PRESS_SCRIPT), QString::number(m_program->process().processId()),
-                 QStringLiteral("给我下载地址~"), QStringLiteral("作者博客")},
+                 QStringLiteral("给我下载地址~"), QStringLiteral("作者博客"), QStringLiteral("--await-text"),
+                 QStringLiteral("下载地址")},
                 {}, ReplyTimeout);
-        QVERIFY2(pressed.ok, qPrintable(pressed.error));
+        QVERIFY2(pressed.ok, qPrintable(pressed.error + QString::fromUtf8(pressed.out)));
+        QCOMPARE(QString::fromUtf8(pressed.out).section(u'\n', 0, 0),
+                 QStringLiteral("order: 分享地址|最新版本|给我下载地址~|最新版本|下载地址|免责声明|作者博客|"
+                                "Hushwell http://%1 最后更新于10/09/26")
+                     .arg(loopback::host(m_port)));
     } else {
         // Pressed inside and let go outside: the button takes the focus and is not clicked.
         QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_window,
