@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QNetworkProxyFactory>
 #include <QProcessEnvironment>
 #include <QTextStream>
 
@@ -22,6 +23,8 @@ int lookUp(const CommandLine& commandLine, int& argc, char* argv[], QTextStream&
     if (!read.settings)
         return ReportUsageError(err, read.error);
     QCoreApplication application(argc, argv);
+    // The environment's proxies (http_proxy, with a login it may carry), as the engine takes them.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
     QFile input;
     input.open(stdin, QIODevice::ReadOnly); // a closed one reads as empty
     return RunLookups(commandLine, *read.settings, InstalledFile(QStringLiteral("norvohelper-mini-engine")),

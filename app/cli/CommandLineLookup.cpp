@@ -36,6 +36,8 @@ QString outcomeName(LookupOutcome outcome)
         return QStringLiteral("timeout");
     case LookupOutcome::TooLarge:
         return QStringLiteral("too-large");
+    case LookupOutcome::ProxyRefused:
+        return QStringLiteral("proxy-refused");
     case LookupOutcome::Unreadable:
         break;
     }
@@ -146,6 +148,7 @@ int statusOf(LookupOutcome outcome)
     case LookupOutcome::HttpError:
     case LookupOutcome::Timeout:
     case LookupOutcome::TooLarge:
+    case LookupOutcome::ProxyRefused:
     case LookupOutcome::Unreadable:
         break;
     }

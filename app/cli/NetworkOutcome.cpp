@@ -18,6 +18,8 @@ std::optional<LoadOutcome> transportFailure(QNetworkReply::NetworkError error, i
     switch (error) {
     case QNetworkReply::ConnectionRefusedError:
         return failed(Domain::Connection, -102); // ERR_CONNECTION_REFUSED
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return failed(Domain::HttpStatusCode, 407); // the proxy's own refusal, as the engine sees it
     case QNetworkReply::RemoteHostClosedError:
         if (httpStatus == 0)
             return std::nullopt;

@@ -67,6 +67,9 @@ LookupResult failed(const LoadOutcome& outcome)
 {
     switch (outcome.domain) {
     case LoadOutcome::ErrorDomain::HttpStatusCode:
+        // The proxy on the way, not the service, refused: its login is wrong or missing.
+        if (outcome.code == 407)
+            return {LookupOutcome::ProxyRefused, messages::ProxyRefused};
         return {LookupOutcome::HttpError, messages::HttpError(outcome.code)};
     case LoadOutcome::ErrorDomain::Http:
         return failedHttp(outcome.code);

@@ -19,6 +19,7 @@ enum class LookupOutcome {
     HttpError,
     Timeout,
     TooLarge,
+    ProxyRefused,
     Unreadable
 };
 

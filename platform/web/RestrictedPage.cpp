@@ -1,9 +1,11 @@
 #include "platform/web/RestrictedPage.h"
 
 #include "platform/web/EngineRequest.h"
+#include "platform/web/ProxyCredentials.h"
 #include "platform/web/ReplyOnlyInterceptor.h"
 #include "platform/web/ServedDocuments.h"
 
+#include <QAuthenticator>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -28,6 +30,8 @@ RestrictedPage::RestrictedPage(PageUse use, QObject* parent)
     s.setAttribute(QWebEngineSettings::ErrorPageEnabled, shown);
     // Named, as Qt Network names them, so that a request made without the engine is the same.
     profile()->setHttpAcceptLanguage(QString::fromLatin1(AcceptLanguage()));
+    connect(this, &QWebEnginePage::proxyAuthenticationRequired, this, &RestrictedPage::answerProxy);
+    connect(this, &QWebEnginePage::loadStarted, this, [this] { m_proxyAnswered = false; });
     if (shown)
         return;
     // This page's alone: the shown page, on the same profile, still loads what it refers to.
@@ -103,6 +107,20 @@ void RestrictedPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel leve
 {
     if (m_use == PageUse::Shown)
         QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceID);
+}
+
+// Left empty, the authenticator only makes the engine ask again, up to its own limit: the load is
+// ended instead.
+void RestrictedPage::answerProxy(const QUrl& requestUrl, QAuthenticator* authenticator, const QString&)
+{
+    const std::optional<ProxyLogin> login = ProxyCredentials(requestUrl.scheme());
+    if (!login || m_proxyAnswered) {
+        emit proxyRefused();
+        return;
+    }
+    m_proxyAnswered = true;
+    authenticator->setUser(login->user);
+    authenticator->setPassword(login->password);
 }
 
 } // namespace platform

@@ -26,6 +26,10 @@ public:
     // Where the program itself may send it: http and https, and the document it was handed.
     bool mayGoTo(const QUrl& url) const { return allows(url) || (!m_served.isEmpty() && url == m_served); }
 
+signals:
+    // A proxy asked for a login the environment does not give, or refused the one it gave.
+    void proxyRefused();
+
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage* createWindow(WebWindowType type) override;
@@ -38,11 +42,14 @@ protected:
 
 private:
     bool isTheReply(NavigationType type, bool isMainFrame) const;
+    // The environment's proxy login, once a load: a proxy that refuses it ends the load.
+    void answerProxy(const QUrl& requestUrl, QAuthenticator* authenticator, const QString& proxyHost);
 
     const PageUse m_use;
     // From the start of a load to its end: only then may its server redirect it.
     bool m_loading = false;
     QUrl m_served;
+    bool m_proxyAnswered = false;
 };
 
 } // namespace platform

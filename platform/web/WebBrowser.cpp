@@ -136,6 +136,14 @@ void WebBrowser::attachFreshPage()
     auto* fresh = new RestrictedPage(m_use, this);
     connect(fresh, &QWebEnginePage::loadingChanged, this, &WebBrowser::loadingChanged);
     connect(fresh, &QWebEnginePage::renderProcessTerminated, this, &WebBrowser::rendererGone);
+    // Ended as the proxy's refusal itself would end it, not retried without a login until the
+    // engine gives up.
+    connect(
+        fresh, &RestrictedPage::proxyRefused, this,
+        [this] {
+            endLoad({Status::Failed, ErrorDomain::HttpStatusCode, 407});
+        },
+        Qt::QueuedConnection);
     if (m_use == Use::Read)
         fresh->scripts().insert(readingLayout());
     setPage(fresh);
@@ -197,18 +205,18 @@ void WebBrowser::SetReplyCap(qint64 bytes)
 
 void WebBrowser::Stop()
 {
-    endLoad(Status::Stopped);
+    endLoad({Status::Stopped, ErrorDomain::None, 0});
 }
 
-// The page goes, and its renderer with it; a load it cuts short completes as `status`.
-void WebBrowser::endLoad(Status status)
+// The page goes, and its renderer with it; a load it cuts short completes with `outcome`.
+void WebBrowser::endLoad(const LoadOutcome& outcome)
 {
     const bool wasLoading = m_loading;
     if (m_page)
         dropPage();
     m_reads->abandonAll(Status::Stopped);
     if (wasLoading)
-        m_reads->add({{status, ErrorDomain::None, 0}, HtmlDocument()});
+        m_reads->add({outcome, HtmlDocument()});
 }
 
 void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& loading)
@@ -264,7 +272,7 @@ void WebBrowser::checkRenderer()
 {
     const std::optional<qint64> resident = residentBytes(m_page ? m_page->renderProcessPid() : 0);
     if (m_loading && resident && m_budget->spentBy(*resident))
-        endLoad(Status::TooLarge);
+        endLoad({Status::TooLarge, ErrorDomain::None, 0});
 }
 
 void WebBrowser::deliver(const Completion& completion)

@@ -72,7 +72,7 @@ private:
     void readBody(const LoadOutcome& outcome);
     void deliver(const Completion& completion);
     void checkRenderer();
-    void endLoad(LoadOutcome::Status status);
+    void endLoad(const LoadOutcome& outcome);
 
     const Use m_use;
     // This view's child, never the view's own default page; null until the first navigation.

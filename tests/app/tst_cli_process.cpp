@@ -1,6 +1,7 @@
 // The real norvohelper-mini started from the command line with no display, against the demo
 // service on 127.0.0.1.
 #include "tests/support/Aria2Daemon.h"
+#include "tests/support/AuthProxy.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/Messages.h"
@@ -77,6 +78,8 @@ private slots:
     void aria2DownloadsEachFileOnce();
     void sendToAria2_data();
     void sendToAria2();
+    void proxyLogin_data();
+    void proxyLogin();
     void completion_data();
     void completion();
     void outputThatCannotBeWritten_data();
@@ -324,6 +327,51 @@ void TestCliProcess::sendToAria2()
         QTRY_COMPARE_WITH_TIMEOUT(read.size(), DemoService::fileBytes(file).size(), Patience);
         QCOMPARE(read.readAll(), DemoService::fileBytes(file));
     }
+}
+
+void TestCliProcess::proxyLogin_data()
+{
+    QTest::addColumn<QByteArray>("user");
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<int>("status");
+    QTest::newRow("the right login") << QByteArray("norvo") << QByteArray("pa:ss@1") << 0;
+    QTest::newRow("a wrong password") << QByteArray("norvo") << QByteArray("wrong") << 3;
+    QTest::newRow("no login") << QByteArray() << QByteArray() << 3;
+}
+
+// A proxy that asks for a login gets the one its address in http_proxy carries, once: the right one
+// reaches the service, a wrong or missing one ends the lookup at once with its own line.
+void TestCliProcess::proxyLogin()
+{
+    QFETCH(QByteArray, user);
+    QFETCH(QByteArray, password);
+    QFETCH(int, status);
+    AuthProxy proxy("norvo", "pa:ss@1", m_port);
+    // A host under .example, reached through the proxy alone: no name is looked up anywhere.
+    const QString host = QStringLiteral("norvo.example:%1").arg(m_port);
+    const QString link = QStringLiteral("http://%1/file/nvdemo1").arg(host);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("no_proxy"));
+    environment.insert(QStringLiteral("http_proxy"), proxy.address(user, password));
+    environment.insert(QStringLiteral("NORVO_SERVICE_HOST"), host);
+    environment.insert(QStringLiteral("NORVO_CLIENT_CHECKSUM"), Checksum);
+    environment.insert(QStringLiteral("HOME"), m_home.path());
+    QProcess lookup;
+    lookup.setProcessEnvironment(environment);
+    QSignalSpy finished(&lookup, &QProcess::finished);
+    lookup.start(QStringLiteral(NORVO_PROGRAM), {link});
+    QVERIFY(finished.wait(Patience));
+    const QString err = QString::fromUtf8(lookup.readAllStandardError());
+    QCOMPARE(lookup.exitCode(), status);
+    if (status == 0) {
+        QCOMPARE(QString::fromUtf8(lookup.readAllStandardOutput()),
+                 DemoService::files().front().downloadUrls.join(u'\n') + u'\n');
+        QCOMPARE(proxy.passed(), 1);
+    } else {
+        QCOMPARE(err, link + QStringLiteral(": 代理服务器拒绝了登录，请检查代理设置\n"));
+        QCOMPARE(proxy.passed(), 0);
+    }
+    QVERIFY2(proxy.requests() <= 2, qPrintable(QString::number(proxy.requests())));
 }
 
 void TestCliProcess::completion_data()

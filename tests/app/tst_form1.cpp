@@ -7,6 +7,7 @@
 #include "platform/web/WebBrowser.h"
 #include "tests/support/AccessibilityEvents.h"
 #include "tests/support/Aria2Daemon.h"
+#include "tests/support/AuthProxy.h"
 #include "tests/support/DemoLines.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Loopback.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -266,6 +268,8 @@ private slots:
     void newPressSupersedesASlowLookup();
     void versionPageDialogHoldsNothingUp();
     void sendToAria2FromTheMenu();
+    void proxyLogin_data();
+    void proxyLogin();
 
 private:
     std::unique_ptr<Form1> openWindow() const;
@@ -1004,8 +1008,62 @@ void TestForm1::sendToAria2FromTheMenu()
     QCOMPARE(read.readAll(), DemoService::fileBytes(file));
 }
 
+namespace {
+
+// The engine takes its proxy from the environment once, when it starts: a port of the run's own,
+// where the proxy test listens. Every other test asks 127.0.0.1, which the engine never proxies.
+quint16 ProxyPort = 0;
+
+} // namespace
+
+void TestForm1::proxyLogin_data()
+{
+    QTest::addColumn<QByteArray>("user");
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<bool>("reached");
+    // The engine keeps a login that worked for the rest of the run: the right one comes last.
+    QTest::newRow("no login") << QByteArray() << QByteArray() << false;
+    QTest::newRow("a wrong password") << QByteArray("norvo") << QByteArray("wrong") << false;
+    QTest::newRow("the right login") << QByteArray("norvo") << QByteArray("pa:ss@1") << true;
+}
+
+// Both views answer a proxy that asks for a login with the one in http_proxy, once.
+void TestForm1::proxyLogin()
+{
+    QFETCH(QByteArray, user);
+    QFETCH(QByteArray, password);
+    QFETCH(bool, reached);
+    AuthProxy proxy("norvo", "pa:ss@1", m_port, ProxyPort);
+    QCOMPARE(proxy.port(), ProxyPort);
+    const QByteArray before = qgetenv("http_proxy");
+    qputenv("http_proxy", proxy.address(user, password).toLatin1());
+    const auto restore = qScopeGuard([before] { qputenv("http_proxy", before); });
+    // A host under .example, reached through the proxy alone: no name is looked up anywhere.
+    const QString host = QStringLiteral("norvo.example:%1").arg(m_port);
+    app::Settings settings = settingsFor(m_port);
+    settings.ServiceHost = host;
+    Form1 window(settings);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.findChild<QLineEdit*>(QStringLiteral("Text1"))
+        ->setText(QStringLiteral("http://%1/file/%2").arg(host, DemoService::files().front().pickCode));
+    QTest::mouseClick(window.findChild<XPButton*>(QStringLiteral("XPButton1")), Qt::LeftButton);
+    const std::optional<QString> result =
+        resultOf(window.findChild<QPlainTextEdit*>(QStringLiteral("Text2")));
+    QVERIFY(result);
+    if (reached)
+        QCOMPARE(*result, expectedLines(DemoService::files().front()));
+    else
+        QCOMPARE(*result, QStringLiteral("代理服务器拒绝了登录，请检查代理设置"));
+    QCOMPARE(proxy.passed(), reached ? 1 : 0);
+    QVERIFY2(proxy.requests() <= 2, qPrintable(QString::number(proxy.requests())));
+}
+
 int main(int argc, char** argv)
 {
+    ProxyPort = Aria2Daemon::freePort();
+    qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1").arg(ProxyPort).toLatin1());
+    qunsetenv("no_proxy");
     platform::prepareWebEngine();
     QApplication application(argc, argv);
     TestForm1 test;

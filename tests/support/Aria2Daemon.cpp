@@ -34,6 +34,12 @@ Aria2Daemon::~Aria2Daemon()
 
 bool Aria2Daemon::start()
 {
+    // It fetches from 127.0.0.1 only, never through a proxy the test process may have been given.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* proxy :
+         {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+        environment.remove(QLatin1String(proxy));
+    m_process.setProcessEnvironment(environment);
     m_process.start(QStringLiteral("aria2c"),
                     {"--no-conf", "--quiet", "--enable-rpc",
                      QStringLiteral("--rpc-listen-port=%1").arg(m_port),
