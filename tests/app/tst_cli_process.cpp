@@ -333,10 +333,17 @@ void TestCliProcess::proxyLogin_data()
 {
     QTest::addColumn<QByteArray>("user");
     QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<bool>("up");
     QTest::addColumn<int>("status");
-    QTest::newRow("the right login") << QByteArray("norvo") << QByteArray("pa:ss@1") << 0;
-    QTest::newRow("a wrong password") << QByteArray("norvo") << QByteArray("wrong") << 3;
-    QTest::newRow("no login") << QByteArray() << QByteArray() << 3;
+    QTest::addColumn<QString>("message"); // on standard error after the link; none for addresses
+    const QString refused = QStringLiteral("代理服务器拒绝了登录，请检查代理设置");
+    QTest::newRow("the right login") << QByteArray("norvo") << QByteArray("pa:ss@1") << true << 0
+                                     << QString();
+    QTest::newRow("a wrong password") << QByteArray("norvo") << QByteArray("wrong") << true << 3 << refused;
+    QTest::newRow("no login") << QByteArray() << QByteArray() << true << 3 << refused;
+    // A proxy that is not there is no refusal: the service cannot be reached.
+    QTest::newRow("the proxy down") << QByteArray("norvo") << QByteArray("pa:ss@1") << false << 3
+                                    << QString(expected::Unreachable);
 }
 
 // A proxy that asks for a login gets the one its address in http_proxy carries, once: the right one
@@ -345,14 +352,18 @@ void TestCliProcess::proxyLogin()
 {
     QFETCH(QByteArray, user);
     QFETCH(QByteArray, password);
+    QFETCH(bool, up);
     QFETCH(int, status);
+    QFETCH(QString, message);
     AuthProxy proxy("norvo", "pa:ss@1", m_port);
     // A host under .example, reached through the proxy alone: no name is looked up anywhere.
     const QString host = QStringLiteral("norvo.example:%1").arg(m_port);
     const QString link = QStringLiteral("http://%1/file/nvdemo1").arg(host);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("no_proxy"));
-    environment.insert(QStringLiteral("http_proxy"), proxy.address(user, password));
+    environment.insert(QStringLiteral("http_proxy"),
+                       up ? proxy.address(user, password)
+                          : QStringLiteral("http://norvo:x@127.0.0.1:%1").arg(Aria2Daemon::freePort()));
     environment.insert(QStringLiteral("NORVO_SERVICE_HOST"), host);
     environment.insert(QStringLiteral("NORVO_CLIENT_CHECKSUM"), Checksum);
     environment.insert(QStringLiteral("HOME"), m_home.path());
@@ -368,7 +379,7 @@ void TestCliProcess::proxyLogin()
                  DemoService::files().front().downloadUrls.join(u'\n') + u'\n');
         QCOMPARE(proxy.passed(), 1);
     } else {
-        QCOMPARE(err, link + QStringLiteral(": 代理服务器拒绝了登录，请检查代理设置\n"));
+        QCOMPARE(err, link + QStringLiteral(": ") + message + u'\n');
         QCOMPARE(proxy.passed(), 0);
     }
     QVERIFY2(proxy.requests() <= 2, qPrintable(QString::number(proxy.requests())));
