@@ -104,6 +104,11 @@ WebBrowser::WebBrowser(Use use, QWidget* parent)
 {
     m_rendererCheck.setInterval(RendererCheckMs);
     connect(&m_rendererCheck, &QTimer::timeout, this, &WebBrowser::checkRenderer);
+    m_refusal.setSingleShot(true);
+    connect(&m_refusal, &QTimer::timeout, this, [this] {
+        for (; m_refusalsUntold > 0; --m_refusalsUntold)
+            m_reads->add({{Status::Refused, ErrorDomain::None, 0}, HtmlDocument()});
+    });
 }
 
 // The page outlives this part of the view and may still report while it goes.
@@ -192,9 +197,8 @@ void WebBrowser::ReadDocument(const QUrl& address, const QByteArray& body, const
 
 void WebBrowser::refuse()
 {
-    QTimer::singleShot(0, this, [this] {
-        m_reads->add({{Status::Refused, ErrorDomain::None, 0}, HtmlDocument()});
-    });
+    ++m_refusalsUntold;
+    m_refusal.start(0);
 }
 
 void WebBrowser::SetReplyCap(qint64 bytes)
@@ -212,6 +216,10 @@ void WebBrowser::Stop()
 void WebBrowser::endLoad(const LoadOutcome& outcome)
 {
     const bool wasLoading = m_loading;
+    // Refusals not yet told are cut short like loads: none may reach a navigation after them.
+    m_refusal.stop();
+    for (; m_refusalsUntold > 0; --m_refusalsUntold)
+        m_reads->add({{Status::Stopped, ErrorDomain::None, 0}, HtmlDocument()});
     if (m_page)
         dropPage();
     m_reads->abandonAll(Status::Stopped);

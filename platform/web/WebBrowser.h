@@ -87,6 +87,9 @@ private:
     // While a load runs, when a cap is set.
     std::optional<RendererBudget> m_budget;
     QTimer m_rendererCheck;
+    // Refusals are told from the event loop, as a load's end would be; a stop before then ends them.
+    QTimer m_refusal;
+    int m_refusalsUntold = 0;
 };
 
 } // namespace platform

@@ -224,6 +224,7 @@ private slots:
     void pagesOpenNoWindows();
     void addressesOutsideTheWebLoadNothing_data();
     void addressesOutsideTheWebLoadNothing();
+    void stopEndsARefusalStillToBeTold();
     void pagesCannotLeaveTheWeb_data();
     void pagesCannotLeaveTheWeb();
     void documentsCompleteInLoadOrder();
@@ -534,6 +535,20 @@ void TestWeb::addressesOutsideTheWebLoadNothing()
 
     QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 3, Patience);
     QCOMPARE(completions.texts(), (QStringList{"before", "<refused>", "after"}));
+}
+
+// A refusal still to be told is cut short by a stop like a load: it ends as stopped there, and the
+// navigation after it gets its own end alone.
+void TestWeb::stopEndsARefusalStillToBeTold()
+{
+    m_server.setReply("/after", {200, "text/plain", "after"});
+    WebBrowser browser(WebBrowser::Use::Read);
+    const Completions completions(browser);
+    browser.Navigate(QStringLiteral("file:///etc/passwd"));
+    browser.Stop();
+    browser.Navigate(m_server.url("/after"));
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 2, Patience);
+    QCOMPARE(completions.texts(), (QStringList{"<stopped>", "after"}));
 }
 
 // Chromium itself stops a page going to file: or data:; what reaches the filter is any other
