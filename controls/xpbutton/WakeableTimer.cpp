@@ -70,10 +70,17 @@ void WakeableTimer::endSleep()
     m_asleep = false;
 }
 
+// The first tick at once, once the event that woke it has been handled: a pointer that stays a
+// moment only is still seen.
 bool WakeableTimer::eventFilter(QObject* /*watched*/, QEvent* event)
 {
-    if (m_asleep && wakes(event->type()))
+    if (m_asleep && wakes(event->type())) {
         start();
+        QTimer::singleShot(0, this, [this] {
+            if (m_active && !m_asleep)
+                emit timeout();
+        });
+    }
     return false;
 }
 

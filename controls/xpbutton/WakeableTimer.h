@@ -7,8 +7,8 @@ namespace xpbutton {
 
 // A repeating timer that can sleep while its ticks could not change anything. Whether it is on
 // is what start() and stop() asked for, asleep or not. A sleep ends when the pointer enters or
-// moves in any window of the program, or a mouse button or key is pressed in one; the ticks then
-// go on at the interval from there.
+// moves in any window of the program, or a mouse button or key is pressed in one; the first tick
+// then comes at once and the others at the interval from there.
 class WakeableTimer : public QObject {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 #include "tests/support/AccessibilityEvents.h"
 
 #include "controls/xpbutton/Layout.h"
+#include "controls/xpbutton/WakeableTimer.h"
 #include "controls/xpbutton/XPButton.h"
 #include "platform/gdi/Pixels.h"
 #include "platform/gdi/Rounding.h"
@@ -220,6 +221,7 @@ private slots:
     void hoverSleepsOnlyWhenNoTickCanChangeAnything_data();
     void hoverSleepsOnlyWhenNoTickCanChangeAnything();
     void hoverWakesWhenThePointerComesBack();
+    void aWakeTicksAtOnce();
 
     void redraw_data();
     void redraw();
@@ -690,6 +692,22 @@ void TestXPButton::hoverWakesWhenThePointerComesBack()
     QCOMPARE(enters.at(0).at(1).toInt(), over.y());
     QCOMPARE(pixel(button, 64, 1), Styles[0].hot[0]);
     QVERIFY(!XPButtonProbe::timerAsleep(button));
+}
+
+// Woken, the timer looks at once, not only an interval later: a pointer that passes over the
+// button for less than that is seen too. With a minute's interval, a tick soon after is the wake's.
+void TestXPButton::aWakeTicksAtOnce()
+{
+    xpbutton::WakeableTimer timer(60000);
+    timer.start();
+    timer.sleep();
+    QVERIFY(timer.isAsleep());
+    QSignalSpy ticks(&timer, &xpbutton::WakeableTimer::timeout);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(m_window.get(), &enter);
+    QVERIFY(!timer.isAsleep());
+    QVERIFY(ticks.wait(5000));
+    QCOMPARE(ticks.count(), 1);
 }
 
 void TestXPButton::redraw_data()
