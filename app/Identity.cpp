@@ -16,7 +16,7 @@ void apply(const Settings& settings)
     QApplication::setApplicationName(QString::fromUtf8(InternalName));
     QApplication::setApplicationVersion(QString::fromUtf8(ProductVersion));
     QApplication::setOrganizationName(CompanyName(settings));
-    QApplication::setDesktopFileName(QStringLiteral("example.hushwell.NorvoHelperMini"));
+    QApplication::setDesktopFileName(QString::fromLatin1(AppId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/norvohelper-mini.png")));
 }
 

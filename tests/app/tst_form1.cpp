@@ -1,4 +1,5 @@
 #include "app/Form1.h"
+#include "app/Identity.h"
 #include "app/lookup/Lookup.h"
 #include "app/lookup/Settings.h"
 #include "controls/xpbutton/XPButton.h"
@@ -270,6 +271,7 @@ private slots:
     void sendToAria2FromTheMenu();
     void proxyLogin_data();
     void proxyLogin();
+    void identityNamesTheDesktopEntry();
 
 private:
     std::unique_ptr<Form1> openWindow() const;
@@ -1006,6 +1008,16 @@ void TestForm1::sendToAria2FromTheMenu()
     QVERIFY(read.open(QIODevice::ReadOnly));
     QTRY_COMPARE_WITH_TIMEOUT(read.size(), DemoService::fileBytes(file).size(), Patience);
     QCOMPARE(read.readAll(), DemoService::fileBytes(file));
+}
+
+// What the desktop matches the windows with: the entry's file name, the window class, the version.
+void TestForm1::identityNamesTheDesktopEntry()
+{
+    app::identity::apply(settingsFor(m_port));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("example.hushwell.NorvoHelperMini"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Norvohelper-mini3.1"));
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("3.01"));
+    QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("http://") + host(m_port));
 }
 
 namespace {
