@@ -3,7 +3,6 @@
 #include "controls/xpbutton/XPButton.h"
 #include "drawing/clsGradient.h"
 #include "platform/gdi/RoundRect.h"
-#include "platform/gdi/Rounding.h"
 #include "platform/user/User.h"
 
 #include <memory>
@@ -44,16 +43,6 @@ void XPButton::RedrawButton()
         drawDisabled(gradient.get());
     else
         drawEnabled(*style, gradient.get());
-}
-
-std::int32_t XPButton::W() const
-{
-    return platform::roundHalfEven(surface().ScaleWidth());
-}
-
-std::int32_t XPButton::H() const
-{
-    return platform::roundHalfEven(surface().ScaleHeight());
 }
 
 void XPButton::UserControl_Paint()

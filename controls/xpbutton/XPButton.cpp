@@ -1,6 +1,7 @@
 #include "controls/xpbutton/XPButton.h"
 
 #include "controls/xpbutton/XPButtonAccessible.h"
+#include "platform/gdi/Rounding.h"
 #include "platform/user/User.h"
 
 #include <QAccessible>
@@ -221,4 +222,15 @@ void XPButton::UserControl_Terminate()
     IsHot = false;
     HasFocus = false;
     surface().Cls();
+}
+
+// The client size in whole pixels, as the redraw and the painters pass it to the platform.
+std::int32_t XPButton::W() const
+{
+    return platform::roundHalfEven(surface().ScaleWidth());
+}
+
+std::int32_t XPButton::H() const
+{
+    return platform::roundHalfEven(surface().ScaleHeight());
 }

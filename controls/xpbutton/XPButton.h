@@ -58,6 +58,11 @@ public:
     std::int32_t RoundedValue() const { return m_RoundedValue; }
     void setRoundedValue(std::int32_t NewValue);
 
+    // What assistive technology reads and does, as for Qt's own buttons: whether the press shows,
+    // and a click as after a mouse click, which raises Click only while enabled.
+    bool isDown() const { return IsPressed; }
+    void click() { UserControl_Click(); }
+
 signals:
     // Reference parameters are the variables the control tests after the event, so a handler
     // may change them: KeyAscii 0 suppresses the click of Enter, KeyCode 32 presses the button.
@@ -91,8 +96,7 @@ protected:
     void UserControl_WriteProperties(platform::PropertyBag& PropBag) override;
 
 private:
-    friend class XPButtonProbe;      // tests and benchmarks look at the state and count redraws
-    friend class XPButtonAccessible; // reads the press and clicks as the host does
+    friend class XPButtonProbe; // tests and benchmarks look at the state and count redraws
 
     void changed(const char* property);
     template <typename T, typename Value>

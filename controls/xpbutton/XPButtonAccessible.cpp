@@ -38,7 +38,7 @@ QString XPButtonAccessible::text(QAccessible::Text t) const
 QAccessible::State XPButtonAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
-    state.pressed = button().IsPressed;
+    state.pressed = button().isDown();
     state.disabled = !button().Enabled();
     return state;
 }
@@ -48,11 +48,10 @@ QStringList XPButtonAccessible::actionNames() const
     return QStringList{pressAction()} + QAccessibleWidget::actionNames();
 }
 
-// The host's click notification, as after a mouse click: it raises Click only while enabled.
 void XPButtonAccessible::doAction(const QString& actionName)
 {
     if (actionName == pressAction())
-        button().UserControl_Click();
+        button().click();
     else
         QAccessibleWidget::doAction(actionName);
 }
