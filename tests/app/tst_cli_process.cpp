@@ -2,6 +2,7 @@
 // service on 127.0.0.1.
 #include "tests/support/Aria2Daemon.h"
 #include "tests/support/AuthProxy.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/Messages.h"
@@ -363,7 +364,7 @@ void TestCliProcess::proxyLogin()
     environment.remove(QStringLiteral("no_proxy"));
     environment.insert(QStringLiteral("http_proxy"),
                        up ? proxy.address(user, password)
-                          : QStringLiteral("http://norvo:x@127.0.0.1:%1").arg(Aria2Daemon::freePort()));
+                          : QStringLiteral("http://norvo:x@127.0.0.1:%1").arg(closedPort()));
     environment.insert(QStringLiteral("NORVO_SERVICE_HOST"), host);
     environment.insert(QStringLiteral("NORVO_CLIENT_CHECKSUM"), Checksum);
     environment.insert(QStringLiteral("HOME"), m_home.path());

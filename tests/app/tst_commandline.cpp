@@ -6,6 +6,7 @@
 #include "app/lookup/Settings.h"
 #include "controls/xpbutton/XPButton.h"
 #include "platform/web/PrepareWebEngine.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/DemoLines.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Loopback.h"
@@ -21,7 +22,6 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTcpServer>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -147,14 +147,6 @@ std::optional<QString> shownBy(Form1& window, const QString& link)
     if (!text2->toPlainText().isEmpty())
         return std::nullopt;
     return resultbox::resultOf(text2, Patience);
-}
-
-// A port nothing listens on: taken, then given back.
-quint16 closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "tests/support/AccessibilityEvents.h"
 #include "tests/support/Aria2Daemon.h"
 #include "tests/support/AuthProxy.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/DemoLines.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Loopback.h"
@@ -1073,7 +1074,7 @@ void TestForm1::proxyLogin()
 
 int main(int argc, char** argv)
 {
-    ProxyPort = Aria2Daemon::freePort();
+    ProxyPort = closedPort();
     qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1").arg(ProxyPort).toLatin1());
     qunsetenv("no_proxy");
     platform::prepareWebEngine();

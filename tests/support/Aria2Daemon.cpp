@@ -1,7 +1,8 @@
 #include "tests/support/Aria2Daemon.h"
 
+#include "tests/support/ClosedPort.h"
+
 #include <QDeadlineTimer>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -20,7 +21,7 @@ bool accepts(quint16 port)
 
 Aria2Daemon::Aria2Daemon(QString secret)
     : m_secret(std::move(secret))
-    , m_port(freePort())
+    , m_port(closedPort())
 {
 }
 
@@ -58,11 +59,4 @@ bool Aria2Daemon::start()
 QString Aria2Daemon::rpcAddress() const
 {
     return QStringLiteral("http://127.0.0.1:%1/jsonrpc").arg(m_port);
-}
-
-quint16 Aria2Daemon::freePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
 }

@@ -15,8 +15,6 @@ public:
     bool start();
     QString rpcAddress() const;
     QString folder() const { return m_folder.path(); }
-    // A port nothing listens on, for an aria2 that is not running.
-    static quint16 freePort();
 
 private:
     const QString m_secret;

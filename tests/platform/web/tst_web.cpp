@@ -1,3 +1,4 @@
+#include "tests/support/ClosedPort.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Processes.h"
 
@@ -129,17 +130,6 @@ int layoutWidth(WebBrowser& browser)
                                   QWebEngineScript::ApplicationWorld,
                                   [width](const QVariant& answer) { *width = answer.toInt(); });
     return QTest::qWaitFor([&] { return *width != 0; }, Patience) ? *width : 0;
-}
-
-// A port nothing listens on: one bound, then let go.
-quint16 closedPort()
-{
-    QTcpServer closed;
-    if (!closed.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    const quint16 port = closed.serverPort();
-    closed.close();
-    return port;
 }
 
 // What a document refers to on `server`: everything a page may fetch besides itself.
