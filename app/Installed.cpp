@@ -5,7 +5,7 @@
 
 namespace app {
 
-QString InstalledFile(const QString& name)
+QString installedFile(const QString& name)
 {
     // The program's own file, through any link it was started by.
     const QFileInfo program(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());

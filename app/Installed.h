@@ -7,6 +7,6 @@ namespace app {
 // A file of the program's own beside the program, in its private folder: the window, and the
 // command line's engine, which are loaded only when a run needs them. The same relative place in
 // the build tree as installed.
-QString InstalledFile(const QString& name);
+QString installedFile(const QString& name);
 
 } // namespace app

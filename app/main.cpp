@@ -9,7 +9,7 @@ namespace {
 // Loaded, with the browser engine it links, only when the window opens.
 int runWindow(int& argc, char* argv[])
 {
-    QLibrary window(app::InstalledFile(QStringLiteral("norvohelper-mini-window.so")));
+    QLibrary window(app::installedFile(QStringLiteral("norvohelper-mini-window.so")));
     using RunWindow = int (*)(int*, char*[]);
     const auto run = reinterpret_cast<RunWindow>(window.resolve("norvoRunWindow"));
     if (!run) {
@@ -24,7 +24,8 @@ int runWindow(int& argc, char* argv[])
 int main(int argc, char* argv[])
 {
     // Any argument is for the command line; without one the window opens.
-    if (const auto commandLine = app::ParseCommandLine(app::ArgumentsOf(argc, argv)))
-        return app::RunCommandLine(*commandLine, argc, argv);
+    if (const auto options = app::parseRunOptions(app::argumentsOf(argc, argv)))
+        return app::runCommandLine(*options, app::installedFile(QStringLiteral("norvohelper-mini-engine")),
+                                   argc, argv);
     return runWindow(argc, argv);
 }

@@ -55,7 +55,7 @@ QString makeNonJsonReply(qsizetype size)
 // The way the program reads the reply: as JSON, or else by the chain.
 bool readAsJson(const QString& reply)
 {
-    const std::optional<app::JsonReply> json = app::ReadJsonReply(reply);
+    const std::optional<app::JsonReply> json = app::readJsonReply(reply);
     return json && json->downloadUrls;
 }
 
@@ -164,7 +164,7 @@ void readJsonReplyOfSize(benchmark::State& state, qsizetype size)
     }
     const platform::Completion completion = succeededWith(reply);
     for (auto _ : state)
-        benchmark::DoNotOptimize(app::ResultOf(completion));
+        benchmark::DoNotOptimize(app::resultOf(completion));
 }
 
 void rewriteReplyOfSize(benchmark::State& state, qsizetype size)
@@ -187,7 +187,7 @@ BENCHMARK(BM_ReadJsonReply)->Unit(benchmark::kMicrosecond);
 void BM_ReadJsonReply_CPython(benchmark::State& state)
 {
     const QString reply = makeReply(MiB);
-    timePython(state, QStringLiteral("json"), reply, app::ResultOf(succeededWith(reply)).text);
+    timePython(state, QStringLiteral("json"), reply, app::resultOf(succeededWith(reply)).text);
 }
 BENCHMARK(BM_ReadJsonReply_CPython)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -37,16 +37,16 @@ app::Settings settingsFor(const QString& serviceHost)
 
 void checkPickCode(const QString& link, const QString& prefix)
 {
-    const QString code = app::PickCodeFromLink(link, prefix);
+    const QString code = app::pickCodeFromLink(link, prefix);
     require((link.size() - code.size()) % prefix.size() == 0, "only whole prefixes are removed");
     require(link.contains(prefix) || code == link, "a link without the prefix is the pick code");
-    require(code.contains(prefix) || app::PickCodeFromLink(prefix + code, prefix) == code,
+    require(code.contains(prefix) || app::pickCodeFromLink(prefix + code, prefix) == code,
             "a share link gives its pick code");
 }
 
 void checkRequestAddress(const app::Settings& settings, const QString& pickCode)
 {
-    const QUrl address(app::RequestAddress(settings, pickCode), QUrl::StrictMode);
+    const QUrl address(app::requestAddress(settings, pickCode), QUrl::StrictMode);
     require(address.isValid(), "the request address is a valid address");
     const QUrlQuery query(address);
     const QStringList keys{"ct", "ac", "pickcode", "checksum", "version"};
@@ -70,7 +70,7 @@ bool rewritingDrops(QChar c)
 void checkAnyReply(const QString& body)
 {
     const QString result = app::RewriteReply(body);
-    if (!app::NamesAFile(body)) {
+    if (!app::namesAFile(body)) {
         require(result == app::messages::InvalidCode,
                 "a reply naming no file gives the invalid-code message");
         return;
@@ -92,7 +92,7 @@ QString codeUnitsOf(const std::uint8_t* data, std::size_t size)
 app::LookupResult resultOf(const QString& body)
 {
     using platform::LoadOutcome;
-    return app::ResultOf(
+    return app::resultOf(
         platform::Completion{{LoadOutcome::Status::Succeeded, LoadOutcome::ErrorDomain::HttpStatusCode, 200},
                              platform::HtmlDocument(body)});
 }
@@ -215,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QStringList bodyLines = lines.mid(2);
 
     checkPickCode(link, settings.ShareLinkPrefix());
-    checkRequestAddress(settings, app::PickCodeFromLink(link, settings.ShareLinkPrefix()));
+    checkRequestAddress(settings, app::pickCodeFromLink(link, settings.ShareLinkPrefix()));
     checkReply(bodyLines.join(u'\n'));
     checkReply(codeUnitsOf(data, size));
     checkWellFormedReply(bodyLines);

@@ -38,7 +38,7 @@ QString maskOf(const QString& secret)
 void checkSettings(const QProcessEnvironment& environment, const app::Settings& settings)
 {
     require(isChecksum(settings.ClientChecksum), "an accepted checksum is 32 of 0-9A-F");
-    require(settings.RequestTimeoutMs >= 1 && settings.RequestTimeoutMs <= 3600000,
+    require(settings.requestTimeoutMs >= 1 && settings.requestTimeoutMs <= 3600000,
             "an accepted time limit is from 1 ms to an hour");
     require(!environment.contains(Checksum) || environment.value(Checksum) == settings.ClientChecksum,
             "a given checksum is the one used");

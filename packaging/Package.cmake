@@ -1,9 +1,12 @@
 # What a distribution ships besides the program: hicolor icons, AppStream metainfo, the licence,
 # a changelog and the man page compressed; then the Debian package of all of it (cpack -G DEB).
-# The application id and release come from app/, where the identity is kept.
+# The identity comes from app/, where it is kept.
 include(GNUInstallDirs)
-foreach(name NORVO_APP_ID NORVO_RELEASE)
-  get_directory_property(${name} DIRECTORY app DEFINITION ${name})
+get_directory_property(norvo_app_variables DIRECTORY app VARIABLES)
+foreach(name IN LISTS norvo_app_variables)
+  if(name MATCHES "^NORVO_")
+    get_directory_property(${name} DIRECTORY app DEFINITION ${name})
+  endif()
 endforeach()
 set(NORVO_AUTHOR_HOST "hushwell.example")
 set(NORVO_MAINTAINER "Talvenor <talvenor@${NORVO_AUTHOR_HOST}>")
@@ -15,8 +18,8 @@ set(norvo_doc_dir "${CMAKE_INSTALL_DATADIR}/doc/norvohelper-mini")
 find_package(Qt6 6.4 REQUIRED COMPONENTS Svg)
 qt_add_executable(render-icon packaging/render-icon.cpp)
 target_link_libraries(render-icon PRIVATE Qt6::Gui Qt6::Svg)
-set(norvo_icon "${PROJECT_SOURCE_DIR}/app/resources/norvohelper-mini.png")
-set(norvo_scalable_icon "${PROJECT_SOURCE_DIR}/app/resources/norvohelper-mini.svg")
+set(norvo_icon "${PROJECT_SOURCE_DIR}/packaging/icons/norvohelper-mini.png")
+set(norvo_scalable_icon "${PROJECT_SOURCE_DIR}/packaging/icons/norvohelper-mini.svg")
 install(FILES "${norvo_icon}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/16x16/apps" RENAME "${NORVO_APP_ID}.png")
 install(FILES "${norvo_scalable_icon}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
         RENAME "${NORVO_APP_ID}.svg")
@@ -34,7 +37,7 @@ endforeach()
 # Debian ships man pages and changelogs compressed, without a time stamp in the header.
 configure_file(packaging/changelog.in "${norvo_package_dir}/changelog" @ONLY)
 set(norvo_compressed)
-foreach(source "${PROJECT_SOURCE_DIR}/app/norvohelper-mini.1" "${norvo_package_dir}/changelog")
+foreach(source "${PROJECT_SOURCE_DIR}/packaging/norvohelper-mini.1" "${norvo_package_dir}/changelog")
   get_filename_component(name "${source}" NAME)
   set(compressed "${norvo_package_dir}/${name}.gz")
   add_custom_command(OUTPUT "${compressed}" COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" "${source}" "${compressed}"
@@ -43,6 +46,10 @@ foreach(source "${PROJECT_SOURCE_DIR}/app/norvohelper-mini.1" "${norvo_package_d
 endforeach()
 add_custom_target(package_files ALL DEPENDS ${norvo_icons} ${norvo_compressed})
 
+configure_file(packaging/${NORVO_APP_ID}.desktop.in "${norvo_package_dir}/${NORVO_APP_ID}.desktop" @ONLY)
+install(FILES "${norvo_package_dir}/${NORVO_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+install(FILES packaging/norvohelper-mini.bash-completion
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions" RENAME norvohelper-mini)
 configure_file(packaging/${NORVO_APP_ID}.metainfo.xml.in "${norvo_package_dir}/${NORVO_APP_ID}.metainfo.xml" @ONLY)
 install(FILES "${norvo_package_dir}/${NORVO_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(FILES "${norvo_package_dir}/norvohelper-mini.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")

@@ -83,7 +83,7 @@ private:
 
 } // namespace
 
-void LookUpEach(const Settings& settings, const QString& engineProgram, Links& links, BatchOptions options,
+void lookUpEach(const Settings& settings, const QString& engineProgram, Links& links, BatchOptions options,
                 const std::function<bool(const LinkLookup&)>& report)
 {
     Batch(settings, engineProgram, links, options, report).run();

@@ -37,7 +37,7 @@ struct BatchOptions {
 // is read by `engineProgram`, started once a run needs it. A report that returns false ends the
 // run there: no link after it is asked for, those still running are dropped. Needs the
 // application object.
-void LookUpEach(const Settings& settings, const QString& engineProgram, Links& links, BatchOptions options,
+void lookUpEach(const Settings& settings, const QString& engineProgram, Links& links, BatchOptions options,
                 const std::function<bool(const LinkLookup&)>& report);
 
 } // namespace app

@@ -37,13 +37,13 @@ std::optional<QStringConverter::Encoding> encodingOf(const QByteArray& body, con
 
 } // namespace
 
-bool ShownAsItIs(const QByteArray& contentType)
+bool shownAsItIs(const QByteArray& contentType)
 {
     const QByteArray type = contentType.split(';').first().trimmed().toLower();
     return type == "text/plain" || type == "application/json" || type.endsWith("+json");
 }
 
-std::optional<QString> BodyText(const QByteArray& body, const QByteArray& contentType)
+std::optional<QString> bodyText(const QByteArray& body, const QByteArray& contentType)
 {
     const std::optional<QStringConverter::Encoding> encoding = encodingOf(body, contentType);
     if (!encoding)

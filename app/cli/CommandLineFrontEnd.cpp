@@ -1,6 +1,5 @@
 #include "app/cli/CommandLineFrontEnd.h"
 
-#include "app/Installed.h"
 #include "app/cli/CommandLineLookup.h"
 #include "app/lookup/Settings.h"
 
@@ -17,23 +16,23 @@ namespace app {
 
 namespace {
 
-int lookUp(const CommandLine& commandLine, int& argc, char* argv[], QTextStream& out, QTextStream& err)
+int lookUp(const RunOptions& options, const QString& engineProgram, int& argc, char* argv[], QTextStream& out,
+           QTextStream& err)
 {
     const SettingsOrError read = readSettings(QProcessEnvironment::systemEnvironment());
     if (!read.settings)
-        return ReportUsageError(err, read.error);
+        return reportUsageError(err, read.error);
     QCoreApplication application(argc, argv);
     // The environment's proxies (http_proxy, with a login it may carry), as the engine takes them.
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     QFile input;
     input.open(stdin, QIODevice::ReadOnly); // a closed one reads as empty
-    return RunLookups(commandLine, *read.settings, InstalledFile(QStringLiteral("norvohelper-mini-engine")),
-                      out, err, input);
+    return runLookups(options, *read.settings, engineProgram, out, err, input);
 }
 
 } // namespace
 
-QStringList ArgumentsOf(int argc, char* argv[])
+QStringList argumentsOf(int argc, char* argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -41,25 +40,25 @@ QStringList ArgumentsOf(int argc, char* argv[])
     return arguments;
 }
 
-int RunCommandLine(const CommandLine& commandLine, int& argc, char* argv[])
+int runCommandLine(const RunOptions& options, const QString& engineProgram, int& argc, char* argv[])
 {
     // A reader that went away shows as a failed write, which ends the run with its own status.
     std::signal(SIGPIPE, SIG_IGN);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    switch (commandLine.mode) {
-    case CommandLine::Mode::Help:
-        out << HelpText();
+    switch (options.mode) {
+    case RunOptions::Mode::Help:
+        out << helpText();
         return exitstatus::Ok;
-    case CommandLine::Mode::Version:
-        out << VersionText() << '\n';
+    case RunOptions::Mode::Version:
+        out << versionText() << '\n';
         return exitstatus::Ok;
-    case CommandLine::Mode::UsageError:
-        return ReportUsageError(err, commandLine.error);
-    case CommandLine::Mode::Lookup:
+    case RunOptions::Mode::UsageError:
+        return reportUsageError(err, options.error);
+    case RunOptions::Mode::Lookup:
         break;
     }
-    return lookUp(commandLine, argc, argv, out, err);
+    return lookUp(options, engineProgram, argc, argv, out, err);
 }
 
 } // namespace app

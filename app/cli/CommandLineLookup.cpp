@@ -15,7 +15,7 @@ namespace app {
 
 namespace {
 
-using Format = CommandLine::Format;
+using Format = RunOptions::Format;
 
 QString outcomeName(LookupOutcome outcome)
 {
@@ -67,7 +67,7 @@ QString jsonLine(const LinkLookup& lookup)
 void printForAria2(const LookupResult& result, QTextStream& out)
 {
     out << result.addresses.join(u'\t') << '\n';
-    if (const auto name = result.fileName ? SafeFileName(*result.fileName) : std::nullopt)
+    if (const auto name = result.fileName ? safeFileName(*result.fileName) : std::nullopt)
         out << "  out=" << *name << '\n';
 }
 
@@ -94,11 +94,11 @@ void printResult(const LinkLookup& lookup, Format format, QTextStream& out)
             out << address << '\n';
 }
 
-void printChatter(const LinkLookup& lookup, CommandLine::Chatter chatter, QTextStream& err)
+void printChatter(const LinkLookup& lookup, RunOptions::Chatter chatter, QTextStream& err)
 {
-    if (chatter == CommandLine::Chatter::Quiet)
+    if (chatter == RunOptions::Chatter::Quiet)
         return;
-    if (chatter == CommandLine::Chatter::Verbose) {
+    if (chatter == RunOptions::Chatter::Verbose) {
         for (qsizetype i = 0; i < lookup.traces.size(); ++i) {
             const RequestTrace& trace = lookup.traces.at(i);
             err << lookup.link << ": ";
@@ -110,19 +110,19 @@ void printChatter(const LinkLookup& lookup, CommandLine::Chatter chatter, QTextS
     if (lookup.result.outcome != LookupOutcome::Ok)
         err << lookup.link << ": " << lookup.result.text << '\n';
     else if (lookup.sent && lookup.sent->kind != Aria2Outcome::Kind::Sent)
-        err << lookup.link << ": " << Aria2Message(*lookup.sent) << '\n';
+        err << lookup.link << ": " << aria2Message(*lookup.sent) << '\n';
 }
 
 // Each link's lines as soon as they are known: a script may read them while the run goes on.
 // False when they could not be written.
-bool print(const LinkLookup& lookup, const CommandLine& commandLine, QTextStream& out, QTextStream& err)
+bool print(const LinkLookup& lookup, const RunOptions& options, QTextStream& out, QTextStream& err)
 {
-    if (!commandLine.send)
-        printResult(lookup, commandLine.format, out);
+    if (!options.send)
+        printResult(lookup, options.format, out);
     else if (lookup.sent && lookup.sent->kind == Aria2Outcome::Kind::Sent)
         out << lookup.sent->detail << '\n';
     out.flush();
-    printChatter(lookup, commandLine.chatter, err);
+    printChatter(lookup, options.chatter, err);
     err.flush();
     return out.status() == QTextStream::Ok;
 }
@@ -164,21 +164,21 @@ int statusOf(const LinkLookup& lookup)
 
 } // namespace
 
-int RunLookups(const CommandLine& commandLine, const Settings& settings, const QString& engineProgram,
+int runLookups(const RunOptions& options, const Settings& settings, const QString& engineProgram,
                QTextStream& out, QTextStream& err, QIODevice& input)
 {
     QString error;
-    std::optional<Links> links = Links::open(commandLine.links, commandLine.batchFiles, input, error);
+    std::optional<Links> links = Links::open(options.links, options.batchFiles, input, error);
     if (!links)
-        return ReportUsageError(err, error);
-    if (commandLine.send && settings.Aria2Rpc.isEmpty())
-        return ReportUsageError(
+        return reportUsageError(err, error);
+    if (options.send && settings.aria2Rpc.isEmpty())
+        return reportUsageError(
             err, QStringLiteral("--send needs NORVO_ARIA2_RPC, the address of aria2's JSON-RPC"));
     int status = exitstatus::Ok;
     bool written = true;
-    LookUpEach(settings, engineProgram, *links, {commandLine.jobs, {commandLine.send, commandLine.retries}},
+    lookUpEach(settings, engineProgram, *links, {options.jobs, {options.send, options.retries}},
                [&](const LinkLookup& lookup) {
-                   written = print(lookup, commandLine, out, err);
+                   written = print(lookup, options, out, err);
                    // A service that failed outweighs an invalid code: it says nothing of the codes it was not
                    // asked.
                    status = std::max(status, statusOf(lookup));
@@ -187,9 +187,9 @@ int RunLookups(const CommandLine& commandLine, const Settings& settings, const Q
     return written ? status : reportUnwritable(out, err);
 }
 
-int ReportUsageError(QTextStream& err, const QString& why)
+int reportUsageError(QTextStream& err, const QString& why)
 {
-    err << "norvohelper-mini: " << why << '\n' << UsageHint() << '\n';
+    err << "norvohelper-mini: " << why << '\n' << usageHint() << '\n';
     err.flush();
     return exitstatus::UsageError;
 }

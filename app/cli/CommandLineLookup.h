@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/cli/CommandLine.h"
+#include "app/cli/RunOptions.h"
 #include "app/lookup/Settings.h"
 
 #include <QIODevice>
@@ -27,10 +27,10 @@ constexpr int Aria2Failed = 5;
 // ends the run at once; 5 when aria2 could not take a link's addresses (--send), which outweighs 3
 // and 1. Replies that are not JSON text go to `engineProgram`. Needs
 // the application object.
-int RunLookups(const CommandLine& commandLine, const Settings& settings, const QString& engineProgram,
+int runLookups(const RunOptions& options, const Settings& settings, const QString& engineProgram,
                QTextStream& out, QTextStream& err, QIODevice& input);
 
 // The message and the usage hint of a usage error, on two lines; returns its exit status.
-int ReportUsageError(QTextStream& err, const QString& why);
+int reportUsageError(QTextStream& err, const QString& why);
 
 } // namespace app

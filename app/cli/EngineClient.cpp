@@ -54,7 +54,7 @@ quint32 EngineClient::navigate(const QString& address, qint64 replyCap)
 void EngineClient::stop(quint32 id)
 {
     if (m_open.erase(id) != 0)
-        m_process.write(Framed(Encoded(EngineTask{id, EngineTask::Kind::Stop, {}, {}, {}, 0})));
+        m_process.write(framed(encoded(EngineTask{id, EngineTask::Kind::Stop, {}, {}, {}, 0})));
 }
 
 quint32 EngineClient::send(EngineTask task)
@@ -65,7 +65,7 @@ quint32 EngineClient::send(EngineTask task)
         m_frames = FrameReader();
         m_process.start(m_program, {});
     }
-    m_process.write(Framed(Encoded(task)));
+    m_process.write(framed(encoded(task)));
     return task.id;
 }
 
@@ -73,7 +73,7 @@ void EngineClient::readAnswers()
 {
     m_frames.append(m_process.readAllStandardOutput());
     while (const std::optional<QByteArray> message = m_frames.next()) {
-        const std::optional<EngineAnswer> answer = AnswerFrom(*message);
+        const std::optional<EngineAnswer> answer = answerFrom(*message);
         if (answer && m_open.erase(answer->id) != 0)
             emit answered(answer->id, answer->completion);
     }

@@ -23,8 +23,8 @@ LinkJob::LinkJob(const Settings& settings, QNetworkAccessManager& network, Engin
     , m_network(network)
     , m_engine(engine)
     , m_link(std::move(link))
-    , m_pickCode(PickCodeFromLink(m_link, settings.ShareLinkPrefix()))
-    , m_address(RequestAddress(settings, m_pickCode))
+    , m_pickCode(pickCodeFromLink(m_link, settings.ShareLinkPrefix()))
+    , m_address(requestAddress(settings, m_pickCode))
 {
     m_trace.address = QString(m_address).replace(settings.ClientChecksum, QLatin1String("***"));
     m_timeLimit.setSingleShot(true);
@@ -36,7 +36,7 @@ LinkJob::LinkJob(const Settings& settings, QNetworkAccessManager& network, Engin
     m_nextTry.setSingleShot(true);
     connect(&m_nextTry, &QTimer::timeout, this, &LinkJob::start);
     if (options.send) {
-        m_sender = std::make_unique<Aria2Sender>(network, QUrl(settings.Aria2Rpc), settings.Aria2Secret);
+        m_sender = std::make_unique<Aria2Sender>(network, QUrl(settings.aria2Rpc), settings.aria2Secret);
         connect(m_sender.get(), &Aria2Sender::sent, this, [this](const Aria2Outcome& outcome) {
             m_sent = outcome;
             end();
@@ -52,18 +52,18 @@ void LinkJob::start()
     m_clock.start();
     m_trace.ending.clear();
     m_loadOutcome.reset();
-    if (const auto refused = RefusedRequest(m_address)) {
+    if (const auto refused = refusedRequest(m_address)) {
         m_trace.ending = QStringLiteral("not sent");
         QTimer::singleShot(0, this, [this, result = *refused] { finish(result); });
         return;
     }
-    m_timeLimit.start(m_settings.RequestTimeoutMs);
+    m_timeLimit.start(m_settings.requestTimeoutMs);
     fetch();
 }
 
 void LinkJob::fetch()
 {
-    m_fetch = std::make_unique<ReplyFetch>(m_network, QUrl(m_address), m_settings.MaxReplyBytes);
+    m_fetch = std::make_unique<ReplyFetch>(m_network, QUrl(m_address), m_settings.maxReplyBytes);
     connect(m_fetch.get(), &ReplyFetch::finished, this, &LinkJob::fetched);
 }
 
@@ -84,24 +84,24 @@ void LinkJob::fetched(const FetchedReply& reply)
     if (waitedOut(reply))
         return;
     if (reply.outcome) {
-        m_trace.ending = EndingOf(*reply.outcome);
+        m_trace.ending = endingOf(*reply.outcome);
         m_loadOutcome = reply.outcome;
     }
     if (!reply.outcome) {
         // What such a reply comes to, only the engine can tell.
-        m_engineTask = m_engine.navigate(m_address, m_settings.MaxReplyBytes);
+        m_engineTask = m_engine.navigate(m_address, m_settings.maxReplyBytes);
         return;
     }
     if (reply.outcome->status != platform::LoadOutcome::Status::Succeeded) {
-        finish(ResultOf({*reply.outcome, HtmlDocument()}));
+        finish(resultOf({*reply.outcome, HtmlDocument()}));
         return;
     }
-    const std::optional<QString> text = BodyText(reply.body, reply.contentType);
-    if (text && ShownAsItIs(reply.contentType) && IsJsonDocument(*text)) {
-        finish(ResultOf({*reply.outcome, HtmlDocument(*text)}));
+    const std::optional<QString> text = bodyText(reply.body, reply.contentType);
+    if (text && shownAsItIs(reply.contentType) && isJsonDocument(*text)) {
+        finish(resultOf({*reply.outcome, HtmlDocument(*text)}));
         return;
     }
-    m_engineTask = m_engine.read(m_address, reply.body, reply.contentType, m_settings.MaxReplyBytes);
+    m_engineTask = m_engine.read(m_address, reply.body, reply.contentType, m_settings.maxReplyBytes);
 }
 
 void LinkJob::answered(quint32 task, const platform::Completion& completion)
@@ -109,9 +109,9 @@ void LinkJob::answered(quint32 task, const platform::Completion& completion)
     if (task != m_engineTask)
         return;
     m_engineTask.reset();
-    m_trace.ending = EndingOf(completion.outcome);
+    m_trace.ending = endingOf(completion.outcome);
     m_loadOutcome = completion.outcome;
-    finish(ResultOf(completion));
+    finish(resultOf(completion));
 }
 
 void LinkJob::timeLimitReached()
@@ -121,7 +121,7 @@ void LinkJob::timeLimitReached()
     if (m_engineTask)
         m_engine.stop(*std::exchange(m_engineTask, std::nullopt));
     m_trace.ending = QStringLiteral("time limit");
-    finish(TimedOut());
+    finish(timedOut());
 }
 
 void LinkJob::finish(const LookupResult& result)

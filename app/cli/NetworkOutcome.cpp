@@ -50,7 +50,7 @@ bool isStatusError(QNetworkReply::NetworkError error)
 
 } // namespace
 
-std::optional<LoadOutcome> NetworkOutcome(QNetworkReply::NetworkError error, int httpStatus)
+std::optional<LoadOutcome> networkOutcome(QNetworkReply::NetworkError error, int httpStatus)
 {
     // A reply cut off or reset after its head is a failure of the connection, whatever its status.
     if (error != QNetworkReply::NoError && !(httpStatus != 0 && isStatusError(error)))

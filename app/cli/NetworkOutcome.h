@@ -13,6 +13,6 @@ namespace app {
 // outcome. `httpStatus` is 0 when no HTTP reply came. Nothing for a connection that the service
 // closed without an HTTP head: Qt says the same of a reset, of no answer and of an answer that is
 // no HTTP, which the engine tells apart.
-std::optional<platform::LoadOutcome> NetworkOutcome(QNetworkReply::NetworkError error, int httpStatus);
+std::optional<platform::LoadOutcome> networkOutcome(QNetworkReply::NetworkError error, int httpStatus);
 
 } // namespace app

@@ -40,7 +40,7 @@ std::optional<int> retryAfterOf(const QNetworkReply& reply)
 
 std::optional<LoadOutcome> outcomeOf(const QNetworkReply& reply)
 {
-    return NetworkOutcome(reply.error(), reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+    return networkOutcome(reply.error(), reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
 }
 
 } // namespace

@@ -41,7 +41,7 @@ QString networkErrorName(int code)
 
 } // namespace
 
-QString EndingOf(const LoadOutcome& outcome)
+QString endingOf(const LoadOutcome& outcome)
 {
     switch (outcome.status) {
     case LoadOutcome::Status::Succeeded:

@@ -16,6 +16,6 @@ struct RequestTrace {
 
 // "HTTP 200", or the engine's name of a network error ("ERR_CONNECTION_REFUSED"), or what ended the
 // load otherwise ("too large").
-QString EndingOf(const platform::LoadOutcome& outcome);
+QString endingOf(const platform::LoadOutcome& outcome);
 
 } // namespace app

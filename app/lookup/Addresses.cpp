@@ -17,7 +17,7 @@ bool isBlankOrControl(QChar c)
 
 } // namespace
 
-bool IsDownloadAddress(QStringView text)
+bool isDownloadAddress(QStringView text)
 {
     if (!text.startsWith(QLatin1String("http://")) && !text.startsWith(QLatin1String("https://")))
         return false;
@@ -26,12 +26,12 @@ bool IsDownloadAddress(QStringView text)
     return !QUrl(text.toString()).host().isEmpty();
 }
 
-bool IsLabelledAddress(QStringView lineBefore, QStringView line)
+bool isLabelledAddress(QStringView lineBefore, QStringView line)
 {
-    return lineBefore == AddressLabel && IsDownloadAddress(line);
+    return lineBefore == AddressLabel && isDownloadAddress(line);
 }
 
-std::optional<QString> OpenableAddress(QStringView line)
+std::optional<QString> openableAddress(QStringView line)
 {
     const QUrl url(line.toString(), QUrl::StrictMode);
     const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
@@ -40,18 +40,18 @@ std::optional<QString> OpenableAddress(QStringView line)
     return QString::fromLatin1(url.toEncoded());
 }
 
-QStringList DownloadAddresses(const QString& resultText)
+QStringList downloadAddresses(const QString& resultText)
 {
     const QStringList lines =
         QString(resultText).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n');
     QStringList addresses;
     for (qsizetype i = 1; i < lines.size(); ++i)
-        if (IsLabelledAddress(lines[i - 1], lines[i]))
+        if (isLabelledAddress(lines[i - 1], lines[i]))
             addresses << lines[i];
     return addresses;
 }
 
-QString LabelledAddresses(const QStringList& addresses)
+QString labelledAddresses(const QStringList& addresses)
 {
     const QString lineBreak = QStringLiteral("\r\n");
     QString text;

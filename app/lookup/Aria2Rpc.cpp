@@ -25,7 +25,7 @@ QByteArray AddUriRequest(const Aria2Download& download, const QString& secret)
     if (!secret.isEmpty())
         params.append(QStringLiteral("token:") + secret);
     params.append(QJsonArray::fromStringList(download.mirrors));
-    if (const auto name = download.name ? SafeFileName(*download.name) : std::nullopt)
+    if (const auto name = download.name ? safeFileName(*download.name) : std::nullopt)
         params.append(QJsonObject{{QStringLiteral("out"), *name}});
     const QJsonObject call{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
                            {QStringLiteral("id"), CallId},
@@ -35,7 +35,7 @@ QByteArray AddUriRequest(const Aria2Download& download, const QString& secret)
 }
 
 // aria2 answers an error with an HTTP error status and its error in the body: the body tells.
-Aria2Outcome Aria2OutcomeOf(QNetworkReply::NetworkError error, const QString& errorText,
+Aria2Outcome aria2OutcomeOf(QNetworkReply::NetworkError error, const QString& errorText,
                             const QByteArray& body)
 {
     const QJsonObject answer = QJsonDocument::fromJson(body).object();
@@ -50,7 +50,7 @@ Aria2Outcome Aria2OutcomeOf(QNetworkReply::NetworkError error, const QString& er
     return {Aria2Outcome::Kind::Refused, QStringLiteral("no download in its answer")};
 }
 
-QString Aria2Message(const Aria2Outcome& outcome)
+QString aria2Message(const Aria2Outcome& outcome)
 {
     switch (outcome.kind) {
     case Aria2Outcome::Kind::Sent:
@@ -79,7 +79,7 @@ void Aria2Sender::send(const Aria2Download& download)
     QNetworkReply* reply = m_network.post(request, AddUriRequest(download, m_secret));
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
-        emit sent(Aria2OutcomeOf(reply->error(), reply->errorString(), reply->readAll()));
+        emit sent(aria2OutcomeOf(reply->error(), reply->errorString(), reply->readAll()));
     });
 }
 

@@ -33,10 +33,10 @@ struct Aria2Outcome {
 // one, then the mirrors, then {"out": NAME} when the name is safe to save under.
 QByteArray AddUriRequest(const Aria2Download& download, const QString& secret);
 // What aria2's answer says: a GID, or its error.
-Aria2Outcome Aria2OutcomeOf(QNetworkReply::NetworkError error, const QString& errorText,
+Aria2Outcome aria2OutcomeOf(QNetworkReply::NetworkError error, const QString& errorText,
                             const QByteArray& body);
 // "已发送到aria2（任务 GID）", "无法连接aria2：REASON" or "aria2拒绝了请求：REASON".
-QString Aria2Message(const Aria2Outcome& outcome);
+QString aria2Message(const Aria2Outcome& outcome);
 
 // Sends downloads to an aria2 over JSON-RPC, one call each; reports each once.
 class Aria2Sender : public QObject {

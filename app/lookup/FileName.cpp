@@ -4,7 +4,7 @@
 
 namespace app {
 
-std::optional<QString> SafeFileName(const QString& name)
+std::optional<QString> safeFileName(const QString& name)
 {
     const qsizetype lastSeparator = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
     QString last = name.mid(lastSeparator + 1);

@@ -20,7 +20,7 @@ QStringList downloadAddressesIn(const QJsonArray& entries)
     QStringList addresses;
     for (const QJsonValue& entry : entries) {
         const QString address = addressOf(entry);
-        if (IsDownloadAddress(address))
+        if (isDownloadAddress(address))
             addresses << address;
     }
     return addresses;
@@ -40,7 +40,7 @@ std::optional<QJsonDocument> parsed(const QString& text)
 
 } // namespace
 
-std::optional<JsonReply> ReadJsonReply(const QString& text)
+std::optional<JsonReply> readJsonReply(const QString& text)
 {
     const std::optional<QJsonDocument> document = parsed(text);
     if (!document || !document->isObject())
@@ -56,7 +56,7 @@ std::optional<JsonReply> ReadJsonReply(const QString& text)
     return read;
 }
 
-bool IsJsonDocument(const QString& text)
+bool isJsonDocument(const QString& text)
 {
     return parsed(text).has_value();
 }

@@ -17,9 +17,9 @@ struct JsonReply {
 };
 
 // Nothing when the text is not exactly one JSON object.
-std::optional<JsonReply> ReadJsonReply(const QString& text);
+std::optional<JsonReply> readJsonReply(const QString& text);
 
 // Whether the text is exactly one JSON document, of any kind.
-bool IsJsonDocument(const QString& text);
+bool isJsonDocument(const QString& text);
 
 } // namespace app

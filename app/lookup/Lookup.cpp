@@ -25,12 +25,12 @@ QString replaced(const QString& text, QStringView before, QStringView after)
 
 } // namespace
 
-QString PickCodeFromLink(const QString& link, const QString& shareLinkPrefix)
+QString pickCodeFromLink(const QString& link, const QString& shareLinkPrefix)
 {
     return QString(link).remove(shareLinkPrefix);
 }
 
-QString RequestAddress(const Settings& settings, const QString& pickCode)
+QString requestAddress(const Settings& settings, const QString& pickCode)
 {
     return QStringLiteral("http://") + settings.ServiceHost +
            QStringLiteral("/?ct=upload_api&ac=get_pick_code_info&pickcode=") +
@@ -38,7 +38,7 @@ QString RequestAddress(const Settings& settings, const QString& pickCode)
            settings.ClientChecksum + QStringLiteral("&version=1160");
 }
 
-bool NamesAFile(const QString& bodyText)
+bool namesAFile(const QString& bodyText)
 {
     return bodyText.contains(QLatin1String("FileName"));
 }
@@ -46,7 +46,7 @@ bool NamesAFile(const QString& bodyText)
 // Each step works on the whole text the one before it left; their order is what makes it work.
 QString RewriteReply(const QString& bodyText)
 {
-    if (!NamesAFile(bodyText))
+    if (!namesAFile(bodyText))
         return messages::InvalidCode;
     QString text = bodyText;
     qsizetype begin = 0;

@@ -8,14 +8,14 @@ namespace app {
 
 // The pick code: `link` with every occurrence of `shareLinkPrefix` removed, wherever it stands.
 // Nothing else is changed; a text without the prefix is the pick code as it is.
-QString PickCodeFromLink(const QString& link, const QString& shareLinkPrefix);
+QString pickCodeFromLink(const QString& link, const QString& shareLinkPrefix);
 
 // The address of the pick-code request. The pick code is percent-encoded as a query value, so
 // whatever was pasted stays one value and cannot add parameters or change the address.
-QString RequestAddress(const Settings& settings, const QString& pickCode);
+QString requestAddress(const Settings& settings, const QString& pickCode);
 
 // Whether the body text of a reply names a file: only then is it a reply with addresses.
-bool NamesAFile(const QString& bodyText);
+bool namesAFile(const QString& bodyText);
 
 // The text of the result box for the body text of a reply, by a chain of text replacements: a
 // line "真实下载地址:" before each download address, or the invalid-code message when the reply

@@ -36,15 +36,15 @@ LookupResult withAddresses(QString text, QStringList addresses, std::optional<QS
 // The blanks around a JSON text are JSON's own white space, so the text is parsed as it is.
 LookupResult read(const QString& bodyText)
 {
-    if (!NamesAFile(bodyText))
+    if (!namesAFile(bodyText))
         return {LookupOutcome::Invalid, messages::InvalidCode};
-    const std::optional<JsonReply> json = ReadJsonReply(bodyText);
+    const std::optional<JsonReply> json = readJsonReply(bodyText);
     std::optional<QString> fileName = json ? json->fileName : std::nullopt;
     if (json && json->downloadUrls)
-        return withAddresses(LabelledAddresses(*json->downloadUrls), *json->downloadUrls,
+        return withAddresses(labelledAddresses(*json->downloadUrls), *json->downloadUrls,
                              std::move(fileName));
     QString text = RewriteReply(bodyText);
-    QStringList addresses = DownloadAddresses(text);
+    QStringList addresses = downloadAddresses(text);
     return withAddresses(std::move(text), std::move(addresses), std::move(fileName));
 }
 
@@ -70,7 +70,7 @@ LookupResult failed(const LoadOutcome& outcome)
         // The proxy on the way, not the service, refused: its login is wrong or missing.
         if (outcome.code == 407)
             return {LookupOutcome::ProxyRefused, messages::ProxyRefused};
-        return {LookupOutcome::HttpError, messages::HttpError(outcome.code)};
+        return {LookupOutcome::HttpError, messages::httpError(outcome.code)};
     case LoadOutcome::ErrorDomain::Http:
         return failedHttp(outcome.code);
     // Refused, unreachable, unresolved, or not to be trusted.
@@ -88,7 +88,7 @@ LookupResult failed(const LoadOutcome& outcome)
 
 } // namespace
 
-LookupResult ResultOf(const platform::Completion& completion)
+LookupResult resultOf(const platform::Completion& completion)
 {
     switch (completion.outcome.status) {
     case LoadOutcome::Status::Succeeded:
@@ -106,14 +106,14 @@ LookupResult ResultOf(const platform::Completion& completion)
     return {LookupOutcome::Unreadable, messages::Unreadable};
 }
 
-std::optional<LookupResult> RefusedRequest(const QString& requestAddress)
+std::optional<LookupResult> refusedRequest(const QString& requestAddress)
 {
     if (QUrl(requestAddress).toEncoded().size() <= platform::MaxAddressLength)
         return std::nullopt;
     return LookupResult{LookupOutcome::LinkTooLong, messages::LinkTooLong};
 }
 
-LookupResult TimedOut()
+LookupResult timedOut()
 {
     return {LookupOutcome::Timeout, messages::NoAnswer};
 }

@@ -36,12 +36,12 @@ struct LookupResult {
 // Only a load that succeeded is a reply to read; every other end has a line of its own. A reply
 // that is a JSON object with a list of download addresses gives them exactly; any other one is
 // rewritten, and its addresses are those of the result text.
-LookupResult ResultOf(const platform::Completion& completion);
+LookupResult resultOf(const platform::Completion& completion);
 
 // The lookup that ends before its request is sent, because the engine would not send it.
-std::optional<LookupResult> RefusedRequest(const QString& requestAddress);
+std::optional<LookupResult> refusedRequest(const QString& requestAddress);
 
 // No answer within the time limit.
-LookupResult TimedOut();
+LookupResult timedOut();
 
 } // namespace app

@@ -14,7 +14,7 @@ inline const QString NoAddresses = QStringLiteral("Norvo服务器的回复中没
 inline const QString LinkTooLong = QStringLiteral("分享地址太长");
 inline const QString TooLarge = QStringLiteral("Norvo服务器的回复太大，无法读取");
 
-inline QString HttpError(int status)
+inline QString httpError(int status)
 {
     return QStringLiteral("Norvo服务器返回错误（HTTP %1），请稍后重试").arg(status);
 }

@@ -105,24 +105,24 @@ SettingsOrError readSettings(const QProcessEnvironment& environment)
         return {std::nullopt, checksumError(settings.ClientChecksum)};
     const QString timeout = environment.value(QStringLiteral("NORVO_REQUEST_TIMEOUT_MS"),
                                               QString::number(DefaultRequestTimeoutMs));
-    const std::optional<int> timeoutMs = WholeNumberIn(timeout, 1, MaxRequestTimeoutMs);
+    const std::optional<int> timeoutMs = wholeNumberIn(timeout, 1, MaxRequestTimeoutMs);
     if (!timeoutMs)
         return {std::nullopt, wholeNumberError("NORVO_REQUEST_TIMEOUT_MS", "milliseconds", 1,
                                                MaxRequestTimeoutMs, timeout)};
-    settings.RequestTimeoutMs = *timeoutMs;
+    settings.requestTimeoutMs = *timeoutMs;
     const QString cap =
         environment.value(QStringLiteral("NORVO_MAX_REPLY_BYTES"), QString::number(DefaultMaxReplyBytes));
-    const std::optional<int> capBytes = WholeNumberIn(cap, MinMaxReplyBytes, MaxMaxReplyBytes);
+    const std::optional<int> capBytes = wholeNumberIn(cap, MinMaxReplyBytes, MaxMaxReplyBytes);
     if (!capBytes)
         return {std::nullopt,
                 wholeNumberError("NORVO_MAX_REPLY_BYTES", "bytes", MinMaxReplyBytes, MaxMaxReplyBytes, cap)};
-    settings.MaxReplyBytes = *capBytes;
-    settings.Aria2Rpc = environment.value(QStringLiteral("NORVO_ARIA2_RPC"));
-    if (!settings.Aria2Rpc.isEmpty() && !isWebAddress(settings.Aria2Rpc))
+    settings.maxReplyBytes = *capBytes;
+    settings.aria2Rpc = environment.value(QStringLiteral("NORVO_ARIA2_RPC"));
+    if (!settings.aria2Rpc.isEmpty() && !isWebAddress(settings.aria2Rpc))
         // The address may carry a user and password: the message does not repeat it.
         return {std::nullopt, QStringLiteral("NORVO_ARIA2_RPC must be an http or https address, like "
                                              "http://127.0.0.1:6800/jsonrpc.")};
-    settings.Aria2Secret = environment.value(QStringLiteral("NORVO_ARIA2_SECRET"));
+    settings.aria2Secret = environment.value(QStringLiteral("NORVO_ARIA2_SECRET"));
     return {settings, {}};
 }
 

@@ -20,13 +20,13 @@ struct Settings {
     QString ServiceHost;
     QString ClientChecksum;
     // How long a lookup may wait for the service's reply.
-    int RequestTimeoutMs = DefaultRequestTimeoutMs;
+    int requestTimeoutMs = DefaultRequestTimeoutMs;
     // A reply past this size ends its lookup unread.
-    int MaxReplyBytes = DefaultMaxReplyBytes;
+    int maxReplyBytes = DefaultMaxReplyBytes;
     // The JSON-RPC address of an aria2 that downloads what is sent to it; empty when there is none.
-    QString Aria2Rpc = {};
+    QString aria2Rpc = {};
     // Its --rpc-secret, when it has one. Never printed, logged or shown.
-    QString Aria2Secret = {};
+    QString aria2Secret = {};
 
     QString HomePageUrl() const;
     QString VersionPageUrl() const;

@@ -8,7 +8,7 @@ namespace app {
 
 // A number given as text, as settings and options take them: digits only, as QString::number writes
 // them (no sign, blank or leading zero), from `lowest` to `highest`. Nothing otherwise.
-inline std::optional<int> WholeNumberIn(const QString& text, int lowest, int highest)
+inline std::optional<int> wholeNumberIn(const QString& text, int lowest, int highest)
 {
     bool ok = false;
     const int value = text.toInt(&ok);

@@ -126,7 +126,7 @@ void TestApp::pickCodeFromLink()
 {
     QFETCH(QString, link);
     QFETCH(QString, pickCode);
-    QCOMPARE(app::PickCodeFromLink(link, serviceAt(QStringLiteral("norvo.example")).ShareLinkPrefix()),
+    QCOMPARE(app::pickCodeFromLink(link, serviceAt(QStringLiteral("norvo.example")).ShareLinkPrefix()),
              pickCode);
 }
 
@@ -160,7 +160,7 @@ void TestApp::requestAddressEncodesThePickCode()
 {
     QFETCH(QString, pickCode);
     QFETCH(QString, encoded);
-    const QString address = app::RequestAddress(serviceAt(QStringLiteral("norvo.example")), pickCode);
+    const QString address = app::requestAddress(serviceAt(QStringLiteral("norvo.example")), pickCode);
     QCOMPARE(address, "http://norvo.example/?ct=upload_api&ac=get_pick_code_info&pickcode=" + encoded +
                           "&checksum=" + Checksum + "&version=1160");
 
@@ -178,7 +178,7 @@ void TestApp::requestAddressEncodesThePickCode()
 
 void TestApp::requestAddressKeepsThePortOfTheHost()
 {
-    const QUrl url(app::RequestAddress(serviceAt(QStringLiteral("127.0.0.1:8080")), QStringLiteral("abc")));
+    const QUrl url(app::requestAddress(serviceAt(QStringLiteral("127.0.0.1:8080")), QStringLiteral("abc")));
     QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
     QCOMPARE(url.port(), 8080);
 }
@@ -345,12 +345,12 @@ void TestApp::resultOfAReply()
     QFETCH(QStringList, addresses);
     QFETCH(QVariant, fileName);
     const app::LookupResult result =
-        app::ResultOf({{Status::Succeeded, ErrorDomain::HttpStatusCode, 200}, platform::HtmlDocument(body)});
+        app::resultOf({{Status::Succeeded, ErrorDomain::HttpStatusCode, 200}, platform::HtmlDocument(body)});
     QCOMPARE(result.outcome, outcome);
     QCOMPARE(result.text, text);
     QCOMPARE(result.addresses, addresses);
     // The result box's menu finds the same ones in the text.
-    QCOMPARE(app::DownloadAddresses(result.text), addresses);
+    QCOMPARE(app::downloadAddresses(result.text), addresses);
     QCOMPARE(result.fileName.has_value(), !fileName.isNull());
     QCOMPARE(result.fileName.value_or(QString()), fileName.toString());
 }
@@ -382,7 +382,7 @@ void TestApp::downloadAddress()
 {
     QFETCH(QString, text);
     QFETCH(bool, isOne);
-    QCOMPARE(app::IsDownloadAddress(text), isOne);
+    QCOMPARE(app::isDownloadAddress(text), isOne);
 }
 
 void TestApp::addressesOfAResultText_data()
@@ -409,7 +409,7 @@ void TestApp::addressesOfAResultText()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, addresses);
-    QCOMPARE(app::DownloadAddresses(text), addresses);
+    QCOMPARE(app::downloadAddresses(text), addresses);
 }
 
 // The document column: "-" for none, else a body text.
@@ -466,32 +466,32 @@ void TestApp::resultOfALoad()
     QFETCH(QString, text);
     const platform::HtmlDocument loaded =
         document == u"-" ? platform::HtmlDocument() : platform::HtmlDocument(document);
-    const app::LookupResult result = app::ResultOf({{status, domain, code}, loaded});
+    const app::LookupResult result = app::resultOf({{status, domain, code}, loaded});
     QCOMPARE(result.outcome, outcome);
     QCOMPARE(result.text, text);
 }
 
 void TestApp::timedOut()
 {
-    QCOMPARE(app::TimedOut().outcome, LookupOutcome::Timeout);
-    QCOMPARE(app::TimedOut().text, QStringLiteral("Norvo服务器没有响应，请稍后重试"));
+    QCOMPARE(app::timedOut().outcome, LookupOutcome::Timeout);
+    QCOMPARE(app::timedOut().text, QStringLiteral("Norvo服务器没有响应，请稍后重试"));
 }
 
 // The engine drops an address past 2 MiB unsent, and its load never ends.
 void TestApp::requestTooLongForTheEngine()
 {
     const Settings settings = serviceAt(QStringLiteral("norvo.example"));
-    const qsizetype around = app::RequestAddress(settings, QString()).size();
+    const qsizetype around = app::requestAddress(settings, QString()).size();
     const qsizetype limit = 2 * 1024 * 1024;
-    QVERIFY(!app::RefusedRequest(app::RequestAddress(settings, QString(limit - around, u'a'))));
+    QVERIFY(!app::refusedRequest(app::requestAddress(settings, QString(limit - around, u'a'))));
     const auto refused =
-        app::RefusedRequest(app::RequestAddress(settings, QString(limit - around + 1, u'a')));
+        app::refusedRequest(app::requestAddress(settings, QString(limit - around + 1, u'a')));
     QVERIFY(refused);
     QCOMPARE(refused->outcome, LookupOutcome::LinkTooLong);
     QCOMPARE(refused->text, expected::LinkTooLong);
     // Counted as sent: each CJK character of a pasted link is nine characters of the address.
-    QVERIFY(app::RefusedRequest(app::RequestAddress(settings, QString(240000, QChar(0x6587)))));
-    QVERIFY(!app::RefusedRequest(app::RequestAddress(settings, QString(230000, QChar(0x6587)))));
+    QVERIFY(app::refusedRequest(app::requestAddress(settings, QString(240000, QChar(0x6587)))));
+    QVERIFY(!app::refusedRequest(app::requestAddress(settings, QString(230000, QChar(0x6587)))));
 }
 
 void TestApp::safeFileName_data()
@@ -522,7 +522,7 @@ void TestApp::safeFileName()
 {
     QFETCH(QString, name);
     QFETCH(QString, safe);
-    const std::optional<QString> made = app::SafeFileName(name);
+    const std::optional<QString> made = app::safeFileName(name);
     QCOMPARE(made.has_value(), !safe.isNull());
     if (made)
         QCOMPARE(*made, safe);
@@ -589,9 +589,9 @@ void TestApp::aria2Answer()
     QFETCH(int, error);
     QFETCH(QByteArray, body);
     QFETCH(QString, message);
-    const auto outcome = app::Aria2OutcomeOf(static_cast<QNetworkReply::NetworkError>(error),
+    const auto outcome = app::aria2OutcomeOf(static_cast<QNetworkReply::NetworkError>(error),
                                              QStringLiteral("Connection refused"), body);
-    QCOMPARE(app::Aria2Message(outcome), message);
+    QCOMPARE(app::aria2Message(outcome), message);
 }
 
 void TestApp::settingsDefaults()
@@ -603,8 +603,8 @@ void TestApp::settingsDefaults()
     QCOMPARE(read.settings->ShareLinkPrefix(), QStringLiteral("http://norvo.example/file/"));
     QVERIFY(
         QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(read.settings->ClientChecksum).hasMatch());
-    QCOMPARE(read.settings->RequestTimeoutMs, 30000);
-    QCOMPARE(read.settings->MaxReplyBytes, 8 * 1024 * 1024);
+    QCOMPARE(read.settings->requestTimeoutMs, 30000);
+    QCOMPARE(read.settings->maxReplyBytes, 8 * 1024 * 1024);
 }
 
 void TestApp::settingsOverrides_data()
@@ -649,8 +649,8 @@ void TestApp::settingsOverrides()
     const auto read = app::readSettings(environmentWith(variable, value));
     QVERIFY2(read.settings, qPrintable(read.error));
     QCOMPARE((QStringList{read.settings->AuthorHost, read.settings->ServiceHost,
-                          read.settings->ClientChecksum, QString::number(read.settings->RequestTimeoutMs),
-                          QString::number(read.settings->MaxReplyBytes)}),
+                          read.settings->ClientChecksum, QString::number(read.settings->requestTimeoutMs),
+                          QString::number(read.settings->maxReplyBytes)}),
              settings);
 }
 

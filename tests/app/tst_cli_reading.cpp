@@ -71,7 +71,7 @@ void TestCliReading::outcome()
     QFETCH(Status, status);
     QFETCH(Domain, domain);
     QFETCH(int, code);
-    const std::optional<LoadOutcome> outcome = app::NetworkOutcome(error, httpStatus);
+    const std::optional<LoadOutcome> outcome = app::networkOutcome(error, httpStatus);
     QVERIFY(outcome);
     QCOMPARE(outcome->status, status);
     QCOMPARE(outcome->domain, domain);
@@ -81,7 +81,7 @@ void TestCliReading::outcome()
 // A reset, no answer at all and an answer that is no HTTP all look the same through Qt.
 void TestCliReading::aCloseWithoutAnAnswerIsForTheEngine()
 {
-    QVERIFY(!app::NetworkOutcome(QNetworkReply::RemoteHostClosedError, 0));
+    QVERIFY(!app::networkOutcome(QNetworkReply::RemoteHostClosedError, 0));
 }
 
 void TestCliReading::bodyText_data()
@@ -117,7 +117,7 @@ void TestCliReading::bodyText()
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, contentType);
     QFETCH(QVariant, text);
-    const std::optional<QString> read = app::BodyText(body, contentType);
+    const std::optional<QString> read = app::bodyText(body, contentType);
     QCOMPARE(read.has_value(), !text.isNull());
     QCOMPARE(read.value_or(QString()), text.toString());
 }
@@ -138,7 +138,7 @@ void TestCliReading::shownAsItIs()
 {
     QFETCH(QByteArray, contentType);
     QFETCH(bool, asItIs);
-    QCOMPARE(app::ShownAsItIs(contentType), asItIs);
+    QCOMPARE(app::shownAsItIs(contentType), asItIs);
 }
 
 QTEST_GUILESS_MAIN(TestCliReading)

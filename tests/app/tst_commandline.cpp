@@ -1,9 +1,9 @@
-#include "app/Form1.h"
 #include "app/cli/BatchLookup.h"
-#include "app/cli/CommandLine.h"
 #include "app/cli/CommandLineLookup.h"
 #include "app/cli/Links.h"
+#include "app/cli/RunOptions.h"
 #include "app/lookup/Settings.h"
+#include "app/window/Form1.h"
 #include "controls/xpbutton/XPButton.h"
 #include "platform/web/PrepareWebEngine.h"
 #include "tests/support/ClosedPort.h"
@@ -28,13 +28,13 @@
 #include <memory>
 #include <optional>
 
-using app::CommandLine;
+using app::RunOptions;
 using expected::InvalidCode;
 using expected::Unreachable;
 using expected::Unreadable;
 using loopback::shareLink;
-using Mode = CommandLine::Mode;
-using Format = CommandLine::Format;
+using Mode = RunOptions::Mode;
+using Format = RunOptions::Format;
 
 Q_DECLARE_METATYPE(Mode)
 Q_DECLARE_METATYPE(Format)
@@ -99,14 +99,14 @@ QString addressLines(std::initializer_list<int> files)
     return lines;
 }
 
-CommandLine lookup(const QStringList& links, Format format = Format::Addresses,
-                   const QStringList& batchFiles = {})
+RunOptions lookup(const QStringList& links, Format format = Format::Addresses,
+                  const QStringList& batchFiles = {})
 {
-    CommandLine commandLine;
-    commandLine.links = links;
-    commandLine.batchFiles = batchFiles;
-    commandLine.format = format;
-    return commandLine;
+    RunOptions options;
+    options.links = links;
+    options.batchFiles = batchFiles;
+    options.format = format;
+    return options;
 }
 
 // One run of the command line's lookups and all it wrote.
@@ -116,7 +116,7 @@ struct Run {
     QString err;
 };
 
-Run run(const CommandLine& commandLine, const app::Settings& settings, const QByteArray& input = {},
+Run run(const RunOptions& options, const app::Settings& settings, const QByteArray& input = {},
         const QString& engine = NORVO_ENGINE_PROGRAM)
 {
     Run result;
@@ -125,7 +125,7 @@ Run run(const CommandLine& commandLine, const app::Settings& settings, const QBy
     QBuffer in;
     in.setData(input);
     in.open(QIODevice::ReadOnly);
-    result.status = app::RunLookups(commandLine, settings, engine, out, err, in);
+    result.status = app::runLookups(options, settings, engine, out, err, in);
     return result;
 }
 
@@ -205,7 +205,7 @@ void TestCommandLine::initTestCase()
     QVERIFY(m_port != 0);
 
     m_faulty = settingsFor(m_faultyService.port());
-    m_faulty.RequestTimeoutMs = ShortTimeLimit;
+    m_faulty.requestTimeoutMs = ShortTimeLimit;
     const auto target = [this](const QString& pickCode) {
         return loopback::requestTarget(m_faulty, pickCode);
     };
@@ -235,9 +235,9 @@ void TestCommandLine::initTestCase()
     m_faultyService.setReply(
         target("endless"),
         {200, json, QByteArray(256 * 1024, ' ') + reply, {}, LocalServer::Ending::Endless});
-    m_faulty.MaxReplyBytes = SmallCap;
+    m_faulty.maxReplyBytes = SmallCap;
     m_patient = m_faulty;
-    m_patient.RequestTimeoutMs = PatientTimeLimit;
+    m_patient.requestTimeoutMs = PatientTimeLimit;
     m_faultyService.setReply(target("slower"),
                              {200, json, reply, {}, LocalServer::Ending::Complete, 2 * PatientTimeLimit});
     const LocalServer::Reply busy{503, "text/plain", "busy", "Retry-After: 1\r\n"};
@@ -296,7 +296,7 @@ void TestCommandLine::parse()
     QFETCH(QStringList, links);
     QFETCH(QStringList, batchFiles);
     QFETCH(Format, format);
-    const auto parsed = app::ParseCommandLine(QStringList{"norvohelper-mini"} + arguments);
+    const auto parsed = app::parseRunOptions(QStringList{"norvohelper-mini"} + arguments);
     QVERIFY(parsed);
     QCOMPARE(parsed->mode, mode);
     QCOMPARE(parsed->error, QString());
@@ -309,7 +309,7 @@ void TestCommandLine::parse()
 
 void TestCommandLine::noArgumentsIsTheWindow()
 {
-    QVERIFY(!app::ParseCommandLine({QStringLiteral("norvohelper-mini")}));
+    QVERIFY(!app::parseRunOptions({QStringLiteral("norvohelper-mini")}));
 }
 
 void TestCommandLine::usageError_data()
@@ -341,23 +341,23 @@ void TestCommandLine::usageError()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, error);
-    const auto parsed = app::ParseCommandLine(QStringList{"norvohelper-mini"} + arguments);
+    const auto parsed = app::parseRunOptions(QStringList{"norvohelper-mini"} + arguments);
     QVERIFY(parsed);
     QCOMPARE(parsed->mode, Mode::UsageError);
     QCOMPARE(parsed->error, error);
 
     QString written;
     QTextStream err(&written);
-    QCOMPARE(app::ReportUsageError(err, parsed->error), 2);
+    QCOMPARE(app::reportUsageError(err, parsed->error), 2);
     QCOMPARE(written, QStringLiteral("norvohelper-mini: %1\n%2\n").arg(error, Usage));
 }
 
 void TestCommandLine::helpAndVersion()
 {
-    QCOMPARE(app::VersionText(),
+    QCOMPARE(app::versionText(),
              QStringLiteral("norvohelper-mini 3.1 (3.1.0.0)\n"
                             "Copyright (c) 2026 Talvenor. Licensed under the MIT License."));
-    const QStringList help = app::HelpText().split(u'\n');
+    const QStringList help = app::helpText().split(u'\n');
     QCOMPARE(help.first(), QStringLiteral("Usage: norvohelper-mini [options] [LINK...]"));
     for (const char* option : {"-h, --help", "-V, --version", "-v, --verbose", "-q, --quiet", "-g, --get",
                                "-a, --batch-file <FILE>", "--json", "--labels", "--aria2", "-j, --jobs <N>"})
@@ -600,7 +600,7 @@ void TestCommandLine::jobs()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, jobs);
-    const auto parsed = app::ParseCommandLine(QStringList{"norvohelper-mini"} + arguments);
+    const auto parsed = app::parseRunOptions(QStringList{"norvohelper-mini"} + arguments);
     QVERIFY(parsed);
     QCOMPARE(parsed->mode, Mode::Lookup);
     QCOMPARE(parsed->jobs, jobs);
@@ -629,7 +629,7 @@ void TestCommandLine::jobsRunTogetherAndReportInOrder()
     std::optional<app::Links> source = app::Links::open(links, {}, none, error);
     QVERIFY(source);
     const qsizetype before = m_faultyService.requested().size();
-    app::LookUpEach(m_faulty, NORVO_ENGINE_PROGRAM, *source, {jobs}, [&](const app::LinkLookup& lookup) {
+    app::lookUpEach(m_faulty, NORVO_ENGINE_PROGRAM, *source, {jobs}, [&](const app::LinkLookup& lookup) {
         if (reported.isEmpty())
             quickAskedFirst = m_faultyService.requested().mid(before).contains(quick);
         reported << lookup.link;
@@ -668,7 +668,7 @@ void TestCommandLine::retries()
     std::optional<app::Links> source = app::Links::open({faultyLink(pickCode)}, {}, none, error);
     QVERIFY(source);
     std::optional<app::LinkLookup> looked;
-    app::LookUpEach(m_faulty, NORVO_ENGINE_PROGRAM, *source, {1, {false, retries}},
+    app::lookUpEach(m_faulty, NORVO_ENGINE_PROGRAM, *source, {1, {false, retries}},
                     [&](const app::LinkLookup& lookup) {
                         looked = lookup;
                         return true;

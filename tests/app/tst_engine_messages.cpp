@@ -19,7 +19,7 @@ QByteArray allFramed()
 {
     QByteArray bytes;
     for (const QByteArray& message : Messages)
-        bytes += app::Framed(message);
+        bytes += app::framed(message);
     return bytes;
 }
 
@@ -96,7 +96,7 @@ void TestEngineMessages::tasks_data()
 void TestEngineMessages::tasks()
 {
     QFETCH(EngineTask, task);
-    const std::optional<EngineTask> read = app::TaskFrom(app::Encoded(task));
+    const std::optional<EngineTask> read = app::taskFrom(app::encoded(task));
     QVERIFY(read);
     QCOMPARE(read->id, task.id);
     QCOMPARE(read->kind, task.kind);
@@ -123,7 +123,7 @@ void TestEngineMessages::answers_data()
 void TestEngineMessages::answers()
 {
     QFETCH(EngineAnswer, answer);
-    const std::optional<EngineAnswer> read = app::AnswerFrom(app::Encoded(answer));
+    const std::optional<EngineAnswer> read = app::answerFrom(app::encoded(answer));
     QVERIFY(read);
     QVERIFY(same(*read, answer));
 }
@@ -131,21 +131,21 @@ void TestEngineMessages::answers()
 // Cut short, with a byte too many, or with a value no end sends: not a message.
 void TestEngineMessages::notAWholeMessage()
 {
-    const QByteArray answer = app::Encoded(
+    const QByteArray answer = app::encoded(
         EngineAnswer{9, {{LoadOutcome::Status::Succeeded}, HtmlDocument(QStringLiteral("text"))}});
     for (qsizetype size = 0; size < answer.size(); ++size)
-        QVERIFY2(!app::AnswerFrom(answer.left(size)), qPrintable(QString::number(size)));
-    QVERIFY(!app::AnswerFrom(answer + '\0'));
+        QVERIFY2(!app::answerFrom(answer.left(size)), qPrintable(QString::number(size)));
+    QVERIFY(!app::answerFrom(answer + '\0'));
     QByteArray badStatus = answer;
     badStatus[4] = char(static_cast<quint8>(LoadOutcome::Status::TooLarge) + 1);
-    QVERIFY(!app::AnswerFrom(badStatus));
+    QVERIFY(!app::answerFrom(badStatus));
 
-    const QByteArray task = app::Encoded(EngineTask{1, EngineTask::Kind::Navigate, "http://h/", {}, {}, 1});
+    const QByteArray task = app::encoded(EngineTask{1, EngineTask::Kind::Navigate, "http://h/", {}, {}, 1});
     for (qsizetype size = 0; size < task.size(); ++size)
-        QVERIFY(!app::TaskFrom(task.left(size)));
+        QVERIFY(!app::taskFrom(task.left(size)));
     QByteArray badKind = task;
     badKind[4] = char(static_cast<quint8>(EngineTask::Kind::Stop) + 1);
-    QVERIFY(!app::TaskFrom(badKind));
+    QVERIFY(!app::taskFrom(badKind));
 }
 
 QTEST_GUILESS_MAIN(TestEngineMessages)

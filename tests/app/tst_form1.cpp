@@ -1,7 +1,7 @@
-#include "app/Form1.h"
-#include "app/Identity.h"
 #include "app/lookup/Lookup.h"
 #include "app/lookup/Settings.h"
+#include "app/window/Form1.h"
+#include "app/window/Identity.h"
 #include "controls/xpbutton/XPButton.h"
 #include "platform/user/User.h"
 #include "platform/web/PrepareWebEngine.h"
@@ -313,7 +313,7 @@ void TestForm1::initTestCase()
     QVERIFY(m_window);
 
     app::Settings faulty = settingsFor(m_faultyService.port());
-    faulty.RequestTimeoutMs = ShortTimeLimit;
+    faulty.requestTimeoutMs = ShortTimeLimit;
     const auto target = [&faulty](const QString& pickCode) {
         return loopback::requestTarget(faulty, pickCode);
     };
@@ -977,8 +977,8 @@ void TestForm1::sendToAria2FromTheMenu()
     QVERIFY(port != 0);
     service.serveFiles();
     app::Settings settings = settingsFor(port);
-    settings.Aria2Rpc = aria2.rpcAddress();
-    settings.Aria2Secret = secret;
+    settings.aria2Rpc = aria2.rpcAddress();
+    settings.aria2Secret = secret;
     Form1 window(settings);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));

@@ -1,6 +1,6 @@
 // The result box's context menu: its usual entries, then copying all addresses and opening one.
-#include "app/Form1.h"
-#include "app/ResultMenu.h"
+#include "app/window/Form1.h"
+#include "app/window/ResultMenu.h"
 #include "platform/web/PrepareWebEngine.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/Messages.h"
@@ -181,7 +181,7 @@ void TestResultMenu::openHandsOnTheAddressUnderThePointer()
     QPlainTextEdit box;
     box.resize(400, 300);
     QStringList calls;
-    app::AddAddressEntries(&box, {[&calls](const QString& address) {
+    app::addAddressEntries(&box, {[&calls](const QString& address) {
         calls << address;
     }});
     box.setPlainText(text);
@@ -211,7 +211,7 @@ void TestResultMenu::sendHandsOnEveryAddress()
     QPlainTextEdit box;
     box.resize(400, 300);
     QList<QStringList> calls;
-    app::AddAddressEntries(&box, {[](const QString&) {},
+    app::addAddressEntries(&box, {[](const QString&) {},
                                   [&calls](const QStringList& addresses, QPoint) {
                                       calls << addresses;
                                   }});

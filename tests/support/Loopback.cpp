@@ -21,7 +21,7 @@ QString shareLink(quint16 port, const QString& pickCode)
 
 QByteArray requestTarget(const app::Settings& settings, const QString& pickCode)
 {
-    return app::RequestAddress(settings, pickCode)
+    return app::requestAddress(settings, pickCode)
         .mid(QStringLiteral("http://").size() + settings.ServiceHost.size())
         .toUtf8();
 }

@@ -31,7 +31,7 @@ enum class DocumentShape : quint8 { Null, NoBody, Body };
 
 } // namespace
 
-QByteArray Encoded(const EngineTask& task)
+QByteArray encoded(const EngineTask& task)
 {
     QByteArray message;
     QDataStream stream(&message, QIODevice::WriteOnly);
@@ -41,7 +41,7 @@ QByteArray Encoded(const EngineTask& task)
     return message;
 }
 
-QByteArray Encoded(const EngineAnswer& answer)
+QByteArray encoded(const EngineAnswer& answer)
 {
     QByteArray message;
     QDataStream stream(&message, QIODevice::WriteOnly);
@@ -59,7 +59,7 @@ QByteArray Encoded(const EngineAnswer& answer)
     return message;
 }
 
-std::optional<EngineTask> TaskFrom(const QByteArray& message)
+std::optional<EngineTask> taskFrom(const QByteArray& message)
 {
     QDataStream stream(message);
     stream.setVersion(StreamVersion);
@@ -73,7 +73,7 @@ std::optional<EngineTask> TaskFrom(const QByteArray& message)
     return task;
 }
 
-std::optional<EngineAnswer> AnswerFrom(const QByteArray& message)
+std::optional<EngineAnswer> answerFrom(const QByteArray& message)
 {
     QDataStream stream(message);
     stream.setVersion(StreamVersion);

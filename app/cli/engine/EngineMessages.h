@@ -28,10 +28,10 @@ struct EngineAnswer {
     platform::Completion completion;
 };
 
-QByteArray Encoded(const EngineTask& task);
-QByteArray Encoded(const EngineAnswer& answer);
+QByteArray encoded(const EngineTask& task);
+QByteArray encoded(const EngineAnswer& answer);
 // None for bytes that are not one whole message of its kind.
-std::optional<EngineTask> TaskFrom(const QByteArray& message);
-std::optional<EngineAnswer> AnswerFrom(const QByteArray& message);
+std::optional<EngineTask> taskFrom(const QByteArray& message);
+std::optional<EngineAnswer> answerFrom(const QByteArray& message);
 
 } // namespace app

@@ -33,7 +33,7 @@ void EngineServer::readInput()
     }
     m_frames.append(QByteArray(buffer, read));
     while (const std::optional<QByteArray> message = m_frames.next()) {
-        if (const std::optional<EngineTask> task = TaskFrom(*message))
+        if (const std::optional<EngineTask> task = taskFrom(*message))
             take(*task);
         else
             QTextStream(stderr) << "norvohelper-mini-engine: a task it cannot read\n";
@@ -66,7 +66,7 @@ void EngineServer::answer(quint32 id)
     if (found == m_browsers.end())
         return;
     const platform::WebBrowser& view = *found->second;
-    m_output.write(Framed(Encoded(EngineAnswer{id, {view.Outcome(), view.Document()}})));
+    m_output.write(framed(encoded(EngineAnswer{id, {view.Outcome(), view.Document()}})));
     found->second.release()->deleteLater();
     m_browsers.erase(found);
 }

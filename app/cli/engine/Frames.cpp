@@ -10,7 +10,7 @@ constexpr qsizetype LengthBytes = 4;
 
 } // namespace
 
-QByteArray Framed(const QByteArray& message)
+QByteArray framed(const QByteArray& message)
 {
     QByteArray frame(LengthBytes, Qt::Uninitialized);
     qToBigEndian(static_cast<quint32>(message.size()), frame.data());

@@ -8,7 +8,7 @@ namespace app {
 
 // The command line and its engine program speak in frames over a pipe: a 4-byte big-endian length,
 // then that many bytes of message.
-QByteArray Framed(const QByteArray& message);
+QByteArray framed(const QByteArray& message);
 
 // Collects a pipe's bytes as they come and hands out whole messages, in order.
 class FrameReader {

@@ -58,7 +58,7 @@ bool isPlainOrJson(const QString& contentType)
 // What the program reads of a reply.
 app::LookupResult resultOf(const QByteArray& body)
 {
-    return app::ResultOf(
+    return app::resultOf(
         {{platform::LoadOutcome::Status::Succeeded}, platform::HtmlDocument(QString::fromUtf8(body))});
 }
 
@@ -107,7 +107,7 @@ Reply TestDemoService::demoReply(const QString& pickCode) const
 {
     const app::Settings settings = serviceOn(m_port);
     const QString link = settings.ShareLinkPrefix() + pickCode;
-    return get(app::RequestAddress(settings, app::PickCodeFromLink(link, settings.ShareLinkPrefix())));
+    return get(app::requestAddress(settings, app::pickCodeFromLink(link, settings.ShareLinkPrefix())));
 }
 
 void TestDemoService::initTestCase()
@@ -205,7 +205,7 @@ void TestDemoService::sizedRepliesNameTheirFile()
 {
     QFETCH(QString, pickCode);
     QFETCH(int, kib);
-    const Reply reply = get(app::RequestAddress(serviceOn(m_port), pickCode));
+    const Reply reply = get(app::requestAddress(serviceOn(m_port), pickCode));
     QVERIFY(reply.finished);
     QCOMPARE(reply.status, 200);
 
@@ -253,7 +253,7 @@ void TestDemoService::invalidRequestsGetNoFileName()
 {
     QFETCH(QString, pickCode);
     QFETCH(QString, checksum);
-    const Reply reply = get(app::RequestAddress(serviceOn(m_port, checksum), pickCode));
+    const Reply reply = get(app::requestAddress(serviceOn(m_port, checksum), pickCode));
     QVERIFY(reply.finished);
     QCOMPARE(reply.status, 200);
     QVERIFY2(isPlainOrJson(reply.contentType), qPrintable(reply.contentType));
@@ -310,12 +310,12 @@ void TestDemoService::programPrintsItsPortAndStopsOnSigterm()
     const quint16 port = program.readLine().trimmed().toUShort(&ok);
     QVERIFY(ok && port != 0);
 
-    const Reply reply = get(app::RequestAddress(serviceOn(port, OtherChecksum), QStringLiteral("nvdemo1")));
+    const Reply reply = get(app::requestAddress(serviceOn(port, OtherChecksum), QStringLiteral("nvdemo1")));
     QVERIFY(reply.finished);
     QVERIFY2(reply.body.contains("FileName"), reply.body.constData());
 
     const Reply large = get(
-        app::RequestAddress(serviceOn(port, OtherChecksum), QLatin1String(DemoService::LargeReplyPickCode)));
+        app::requestAddress(serviceOn(port, OtherChecksum), QLatin1String(DemoService::LargeReplyPickCode)));
     QVERIFY(large.finished);
     QCOMPARE(large.status, 200);
     QVERIFY(!large.body.contains("FileName"));

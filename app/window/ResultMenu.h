@@ -23,6 +23,6 @@ struct ResultActions {
 // hands the address on the line under the pointer to `open` (off when that line is not an address
 // that can be opened); "发送到aria2下载" hands all the addresses to `send` (off without one, or
 // without addresses).
-void AddAddressEntries(QPlainTextEdit* resultBox, ResultActions actions);
+void addAddressEntries(QPlainTextEdit* resultBox, ResultActions actions);
 
 } // namespace app

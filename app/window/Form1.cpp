@@ -1,9 +1,9 @@
-#include "app/Form1.h"
+#include "app/window/Form1.h"
 
-#include "app/ResultMenu.h"
-#include "app/Withheld.h"
 #include "app/lookup/Lookup.h"
 #include "app/lookup/LookupResult.h"
+#include "app/window/ResultMenu.h"
+#include "app/window/Withheld.h"
 #include "controls/xpbutton/XPButton.h"
 #include "platform/gdi/Rounding.h"
 #include "platform/shell/Shell.h"
@@ -97,7 +97,7 @@ bool isLeftClickRelease(QObject* watched, QEvent* event)
 
 } // namespace
 
-QStringList Form1::FontFamilies()
+QStringList Form1::fontFamilies()
 {
     return {WindowFace, Text3Face};
 }
@@ -162,7 +162,7 @@ void Form1::createControls()
     WebBrowser1 = placed(new platform::WebBrowser(platform::WebBrowser::Use::Read, this), "WebBrowser1",
                          fromTwips(360, 720, 1335, 615));
     app::withholdFromAssistiveTechnology(WebBrowser1); // it only fetches replies, behind XPButton1
-    WebBrowser1->SetReplyCap(m_settings.MaxReplyBytes);
+    WebBrowser1->SetReplyCap(m_settings.maxReplyBytes);
 
     Label1 = placed(
         new QLabel(QStringLiteral("Hushwell %1 最后更新于10/09/26").arg(m_settings.HomePageUrl()), this),
@@ -207,11 +207,11 @@ void Form1::wireHandlers()
     connect(XPButton1, &XPButton::Click, this, &Form1::RequestDownloadAddresses);
     connect(WebBrowser1, &platform::WebBrowser::DocumentComplete, this, &Form1::RewriteReply);
     app::ResultActions actions{openInBrowser};
-    if (!m_settings.Aria2Rpc.isEmpty())
+    if (!m_settings.aria2Rpc.isEmpty())
         actions.send = [this](const QStringList& addresses, QPoint at) {
             sendToAria2(addresses, at);
         };
-    app::AddAddressEntries(Text2, std::move(actions));
+    app::addAddressEntries(Text2, std::move(actions));
     m_timeLimit.setSingleShot(true);
     connect(&m_timeLimit, &QTimer::timeout, this, &Form1::TimeLimitReached);
 }
@@ -250,11 +250,11 @@ void Form1::RequestDownloadAddresses()
     const bool superseding = m_busy.has_value();
     endWaiting();
     Text2->clear();
-    Text3->setText(app::PickCodeFromLink(Text1->text(), m_settings.ShareLinkPrefix()));
+    Text3->setText(app::pickCodeFromLink(Text1->text(), m_settings.ShareLinkPrefix()));
     // Stopped at once, the lookup given up ends here, and so does any renderer busy with its reply.
     if (superseding)
         WebBrowser1->Stop();
-    WebBrowser1->Navigate(app::RequestAddress(m_settings, Text3->text()));
+    WebBrowser1->Navigate(app::requestAddress(m_settings, Text3->text()));
     startWaiting();
 }
 
@@ -264,7 +264,7 @@ void Form1::RewriteReply()
     if (!m_busy)
         return;
     endWaiting();
-    const app::LookupResult result = app::ResultOf({WebBrowser1->Outcome(), WebBrowser1->Document()});
+    const app::LookupResult result = app::resultOf({WebBrowser1->Outcome(), WebBrowser1->Document()});
     Text2->setPlainText(result.text);
     m_addresses = result.addresses;
     m_fileName = result.fileName;
@@ -274,9 +274,9 @@ void Form1::RewriteReply()
 // file's name goes along only while the box holds the addresses its reply gave.
 void Form1::sendToAria2(const QStringList& addresses, QPoint at)
 {
-    auto* sender = new app::Aria2Sender(m_network, QUrl(m_settings.Aria2Rpc), m_settings.Aria2Secret, this);
+    auto* sender = new app::Aria2Sender(m_network, QUrl(m_settings.aria2Rpc), m_settings.aria2Secret, this);
     connect(sender, &app::Aria2Sender::sent, this, [this, sender, at](const app::Aria2Outcome& outcome) {
-        QToolTip::showText(at, app::Aria2Message(outcome), Text2, {}, NoteMs);
+        QToolTip::showText(at, app::aria2Message(outcome), Text2, {}, NoteMs);
         sender->deleteLater();
     });
     sender->send({addresses, addresses == m_addresses ? m_fileName : std::nullopt});
@@ -286,7 +286,7 @@ void Form1::TimeLimitReached()
 {
     endWaiting();
     WebBrowser1->Stop();
-    Text2->setPlainText(app::TimedOut().text);
+    Text2->setPlainText(app::timedOut().text);
     m_addresses.clear();
     m_fileName.reset();
 }
@@ -294,7 +294,7 @@ void Form1::TimeLimitReached()
 void Form1::startWaiting()
 {
     m_busy.emplace();
-    m_timeLimit.start(m_settings.RequestTimeoutMs);
+    m_timeLimit.start(m_settings.requestTimeoutMs);
 }
 
 void Form1::endWaiting()

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/BusyPointer.h"
 #include "app/lookup/Aria2Rpc.h"
 #include "app/lookup/Settings.h"
+#include "app/window/BusyPointer.h"
 
 #include <QNetworkAccessManager>
 
@@ -32,7 +32,7 @@ public:
     explicit Form1(app::Settings settings, QWidget* parent = nullptr);
 
     // The families the window's texts and its buttons' captions ask for.
-    static QStringList FontFamilies();
+    static QStringList fontFamilies();
 
 private:
     void createControls();

@@ -1,8 +1,8 @@
 // The window and everything it needs, Qt WebEngine among it, as a library the program loads only
 // when it opens the window: the command line starts without them.
-#include "app/Form1.h"
-#include "app/Identity.h"
 #include "app/lookup/Settings.h"
+#include "app/window/Form1.h"
+#include "app/window/Identity.h"
 #include "platform/host/Fonts.h"
 #include "platform/user/Display.h"
 #include "platform/web/PrepareWebEngine.h"
@@ -32,7 +32,7 @@ extern "C" Q_DECL_EXPORT int norvoRunWindow(int* argc, char* argv[])
     platform::prepareWebEngine();
     QApplication application(*argc, argv);
     app::identity::apply(*read.settings);
-    platform::substituteMissingFontFamilies(Form1::FontFamilies());
+    platform::substituteMissingFontFamilies(Form1::fontFamilies());
 
     Form1 window(*read.settings);
     window.show();

@@ -1,6 +1,6 @@
-#include "app/cli/CommandLine.h"
+#include "app/cli/RunOptions.h"
 
-#include "app/VersionLine.h"
+#include "app/cli/VersionLine.h"
 #include "app/lookup/WholeNumber.h"
 
 #include <QCommandLineOption>
@@ -10,15 +10,15 @@ namespace app {
 
 namespace {
 
-using Mode = CommandLine::Mode;
-using Format = CommandLine::Format;
+using Mode = RunOptions::Mode;
+using Format = RunOptions::Format;
 
 const QString ProgramName = QStringLiteral("norvohelper-mini");
 // More at a time would weigh on a service that is not ours.
 constexpr int MaxJobs = 4;
 constexpr int MaxRetries = 5;
 
-struct Options {
+struct OptionSet {
     const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Print this help and exit.")};
     const QCommandLineOption version{{QStringLiteral("V"), QStringLiteral("version")},
@@ -63,81 +63,81 @@ struct Options {
                                   QStringLiteral("N")};
 };
 
-void describe(QCommandLineParser& parser, const Options& options)
+void describe(QCommandLineParser& parser, const OptionSet& declared)
 {
     parser.setApplicationDescription(
         QStringLiteral("Turns share links of the Norvo file-sharing service into direct download "
                        "addresses. Without arguments it opens its window."));
-    parser.addOptions({options.help, options.version, options.verbose, options.quiet, options.get,
-                       options.batchFile, options.json, options.labels, options.aria2, options.send,
-                       options.jobs, options.retries});
+    parser.addOptions({declared.help, declared.version, declared.verbose, declared.quiet, declared.get,
+                       declared.batchFile, declared.json, declared.labels, declared.aria2, declared.send,
+                       declared.jobs, declared.retries});
     parser.addPositionalArgument(QStringLiteral("LINK"), QStringLiteral("A share link to look up."),
                                  QStringLiteral("[LINK...]"));
 }
 
-CommandLine only(Mode mode)
+RunOptions only(Mode mode)
 {
-    CommandLine commandLine;
-    commandLine.mode = mode;
-    return commandLine;
+    RunOptions options;
+    options.mode = mode;
+    return options;
 }
 
-CommandLine usageError(const QString& why)
+RunOptions usageError(const QString& why)
 {
-    CommandLine wrong = only(Mode::UsageError);
+    RunOptions wrong = only(Mode::UsageError);
     wrong.error = why;
     return wrong;
 }
 
 // The value of --jobs, 1 when it is not given, nothing when it is no number from 1 to MaxJobs.
-std::optional<int> jobsOf(const QCommandLineParser& parser, const Options& options)
+std::optional<int> jobsOf(const QCommandLineParser& parser, const OptionSet& declared)
 {
-    return parser.isSet(options.jobs) ? WholeNumberIn(parser.value(options.jobs), 1, MaxJobs) : 1;
+    return parser.isSet(declared.jobs) ? wholeNumberIn(parser.value(declared.jobs), 1, MaxJobs) : 1;
 }
 
-std::optional<int> retriesOf(const QCommandLineParser& parser, const Options& options)
+std::optional<int> retriesOf(const QCommandLineParser& parser, const OptionSet& declared)
 {
-    return parser.isSet(options.retries) ? WholeNumberIn(parser.value(options.retries), 0, MaxRetries) : 0;
+    return parser.isSet(declared.retries) ? wholeNumberIn(parser.value(declared.retries), 0, MaxRetries) : 0;
 }
 
 // Why a parsed line asks for nothing that can be done, or nothing when it can be.
-std::optional<QString> misuse(const QCommandLineParser& parser, const Options& options)
+std::optional<QString> misuse(const QCommandLineParser& parser, const OptionSet& declared)
 {
     const bool links = !parser.positionalArguments().isEmpty();
-    const bool batch = parser.isSet(options.batchFile);
-    if (parser.isSet(options.get) && !links && !batch)
+    const bool batch = parser.isSet(declared.batchFile);
+    if (parser.isSet(declared.get) && !links && !batch)
         return QStringLiteral("--get needs at least one link");
     if (!links && !batch)
         return QStringLiteral("nothing to look up: give a LINK or --batch-file");
-    if (parser.isSet(options.jobs) && !jobsOf(parser, options))
+    if (parser.isSet(declared.jobs) && !jobsOf(parser, declared))
         return QStringLiteral("--jobs takes a number from 1 to 4");
-    if (parser.isSet(options.retries) && !retriesOf(parser, options))
+    if (parser.isSet(declared.retries) && !retriesOf(parser, declared))
         return QStringLiteral("--retries takes a number from 0 to 5");
-    const int formats = int(parser.isSet(options.json)) + int(parser.isSet(options.labels)) +
-                        int(parser.isSet(options.aria2));
+    const int formats = int(parser.isSet(declared.json)) + int(parser.isSet(declared.labels)) +
+                        int(parser.isSet(declared.aria2));
     if (formats > 1)
         return QStringLiteral("--json, --labels and --aria2 cannot be combined");
-    if (parser.isSet(options.send) && formats > 0)
+    if (parser.isSet(declared.send) && formats > 0)
         return QStringLiteral("--send cannot be combined with --json, --labels or --aria2");
-    if (parser.isSet(options.verbose) && parser.isSet(options.quiet))
+    if (parser.isSet(declared.verbose) && parser.isSet(declared.quiet))
         return QStringLiteral("--verbose and --quiet cannot be combined");
     return std::nullopt;
 }
 
-Format formatOf(const QCommandLineParser& parser, const Options& options)
+Format formatOf(const QCommandLineParser& parser, const OptionSet& declared)
 {
-    if (parser.isSet(options.json))
+    if (parser.isSet(declared.json))
         return Format::Json;
-    if (parser.isSet(options.aria2))
+    if (parser.isSet(declared.aria2))
         return Format::Aria2;
-    return parser.isSet(options.labels) ? Format::Labels : Format::Addresses;
+    return parser.isSet(declared.labels) ? Format::Labels : Format::Addresses;
 }
 
-CommandLine::Chatter chatterOf(const QCommandLineParser& parser, const Options& options)
+RunOptions::Chatter chatterOf(const QCommandLineParser& parser, const OptionSet& declared)
 {
-    if (parser.isSet(options.verbose))
-        return CommandLine::Chatter::Verbose;
-    return parser.isSet(options.quiet) ? CommandLine::Chatter::Quiet : CommandLine::Chatter::Normal;
+    if (parser.isSet(declared.verbose))
+        return RunOptions::Chatter::Verbose;
+    return parser.isSet(declared.quiet) ? RunOptions::Chatter::Quiet : RunOptions::Chatter::Normal;
 }
 
 // What Qt's help leaves out: where the settings come from and what the exit status says.
@@ -163,49 +163,49 @@ Exit status:
 
 } // namespace
 
-std::optional<CommandLine> ParseCommandLine(const QStringList& arguments)
+std::optional<RunOptions> parseRunOptions(const QStringList& arguments)
 {
     if (arguments.size() <= 1)
         return std::nullopt;
     QCommandLineParser parser;
-    const Options options;
-    describe(parser, options);
+    const OptionSet declared;
+    describe(parser, declared);
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
-    if (parser.isSet(options.help))
+    if (parser.isSet(declared.help))
         return only(Mode::Help);
-    if (parser.isSet(options.version))
+    if (parser.isSet(declared.version))
         return only(Mode::Version);
-    if (const auto why = misuse(parser, options))
+    if (const auto why = misuse(parser, declared))
         return usageError(*why);
-    CommandLine lookup = only(Mode::Lookup);
+    RunOptions lookup = only(Mode::Lookup);
     lookup.links = parser.positionalArguments();
-    lookup.batchFiles = parser.values(options.batchFile);
-    lookup.format = formatOf(parser, options);
-    lookup.chatter = chatterOf(parser, options);
-    lookup.send = parser.isSet(options.send);
-    lookup.retries = *retriesOf(parser, options);
-    lookup.jobs = *jobsOf(parser, options);
+    lookup.batchFiles = parser.values(declared.batchFile);
+    lookup.format = formatOf(parser, declared);
+    lookup.chatter = chatterOf(parser, declared);
+    lookup.send = parser.isSet(declared.send);
+    lookup.retries = *retriesOf(parser, declared);
+    lookup.jobs = *jobsOf(parser, declared);
     return lookup;
 }
 
-QString HelpText()
+QString helpText()
 {
     QCommandLineParser parser;
-    const Options options;
-    describe(parser, options);
+    const OptionSet declared;
+    describe(parser, declared);
     // Qt names the program as it was started, or not at all before the application object exists.
     const QString generated = parser.helpText();
     return QStringLiteral("Usage: %1 [options] [LINK...]").arg(ProgramName) +
            generated.mid(generated.indexOf(u'\n')) + QLatin1String(HelpEnd);
 }
 
-QString VersionText()
+QString versionText()
 {
     return QString::fromUtf8(VersionLine) + u'\n' + QString::fromUtf8(CopyrightLine);
 }
 
-QString UsageHint()
+QString usageHint()
 {
     return QStringLiteral("Try '%1 --help' for more information.").arg(ProgramName);
 }

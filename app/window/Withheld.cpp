@@ -1,4 +1,4 @@
-#include "app/Withheld.h"
+#include "app/window/Withheld.h"
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>

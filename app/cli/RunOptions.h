@@ -8,7 +8,7 @@
 namespace app {
 
 // What the arguments of a run ask for, when they ask for more than the window.
-struct CommandLine {
+struct RunOptions {
     enum class Mode { Help, Version, Lookup, UsageError };
     // How each looked-up link is printed: its addresses alone, the result box's text, JSON, or a
     // downloader's input file (aria2c -i).
@@ -35,13 +35,13 @@ struct CommandLine {
 };
 
 // `arguments` as main gets them, the program first. Nothing for no arguments: the window.
-std::optional<CommandLine> ParseCommandLine(const QStringList& arguments);
+std::optional<RunOptions> parseRunOptions(const QStringList& arguments);
 
-QString HelpText();
+QString helpText();
 // "norvohelper-mini 3.1 (3.1.0.0)": the program, its version, its whole version number; then the
 // copyright and licence line.
-QString VersionText();
+QString versionText();
 // The line that follows every usage error.
-QString UsageHint();
+QString usageHint();
 
 } // namespace app

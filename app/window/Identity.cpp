@@ -1,4 +1,4 @@
-#include "app/Identity.h"
+#include "app/window/Identity.h"
 
 #include <QApplication>
 #include <QIcon>

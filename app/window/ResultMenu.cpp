@@ -1,4 +1,4 @@
-#include "app/ResultMenu.h"
+#include "app/window/ResultMenu.h"
 
 #include "app/lookup/Addresses.h"
 
@@ -23,9 +23,9 @@ std::optional<QString> addressAt(const QPlainTextEdit* resultBox, QPoint at)
     const QRect line = resultBox->cursorRect(cursor);
     const QTextBlock block = cursor.block();
     const QString text = block.text();
-    if (at.y() < line.top() || at.y() > line.bottom() || !IsLabelledAddress(block.previous().text(), text))
+    if (at.y() < line.top() || at.y() > line.bottom() || !isLabelledAddress(block.previous().text(), text))
         return std::nullopt;
-    return OpenableAddress(text);
+    return openableAddress(text);
 }
 
 void showMenu(QPlainTextEdit* resultBox, QPoint at, const ResultActions& actions)
@@ -34,7 +34,7 @@ void showMenu(QPlainTextEdit* resultBox, QPoint at, const ResultActions& actions
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addSeparator();
 
-    const QStringList addresses = DownloadAddresses(resultBox->toPlainText());
+    const QStringList addresses = downloadAddresses(resultBox->toPlainText());
     QAction* copyAll = menu->addAction(QStringLiteral("复制全部下载地址"), [addresses] {
         QGuiApplication::clipboard()->setText(addresses.join(u'\n'));
     });
@@ -56,7 +56,7 @@ void showMenu(QPlainTextEdit* resultBox, QPoint at, const ResultActions& actions
 
 } // namespace
 
-void AddAddressEntries(QPlainTextEdit* resultBox, ResultActions actions)
+void addAddressEntries(QPlainTextEdit* resultBox, ResultActions actions)
 {
     // A scroll area reports the pointer in its viewport's coordinates.
     resultBox->setContextMenuPolicy(Qt::CustomContextMenu);
