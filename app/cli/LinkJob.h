@@ -1,9 +1,8 @@
 #pragma once
 
-#include "app/cli/ReplyFetch.h"
 #include "app/cli/RequestTrace.h"
 #include "app/lookup/Aria2Rpc.h"
-#include "app/lookup/LookupResult.h"
+#include "app/lookup/LookupSession.h"
 #include "app/lookup/Settings.h"
 
 #include <QElapsedTimer>
@@ -30,8 +29,7 @@ struct LinkJobOptions {
 };
 
 // One link's lookup as the window makes it: the same request, the same reading of its reply, the
-// same outcome and time limit. The reply comes through Qt Network; one that is not plain JSON text
-// is handed to the browser engine, which reads it as the document the window reads. Reports once.
+// same outcome and time limit; each try is a lookup of its own. Reports once.
 class LinkJob : public QObject {
     Q_OBJECT
 
@@ -56,35 +54,22 @@ signals:
     void finished();
 
 private:
-    void fetch();
-    bool waitedOut(const FetchedReply& reply);
-    void fetched(const FetchedReply& reply);
-    void answered(quint32 task, const platform::Completion& completion);
-    void timeLimitReached();
-    void finish(const LookupResult& result);
-    bool triesAgain(const LookupResult& result);
+    void finish(const LookupEnd& end);
+    bool triesAgain(const LookupEnd& end);
     void end();
 
-    const Settings& m_settings;
-    QNetworkAccessManager& m_network;
-    EngineClient& m_engine;
     const QString m_link;
     const QString m_pickCode;
     const QString m_address;
-    std::unique_ptr<ReplyFetch> m_fetch;
-    std::optional<quint32> m_engineTask;
-    QTimer m_timeLimit;
-    QTimer m_retry;
-    bool m_retried = false;
+    LookupSession m_session;
     std::optional<LookupResult> m_result;
     std::unique_ptr<Aria2Sender> m_sender;
     std::optional<Aria2Outcome> m_sent;
     bool m_done = false;
     QElapsedTimer m_clock;
-    RequestTrace m_trace;
+    // The address asked, its checksum as ***.
+    const QString m_tracedAddress;
     QList<RequestTrace> m_traces;
-    // How the latest try's load ended, when it got that far.
-    std::optional<platform::LoadOutcome> m_loadOutcome;
     int m_retriesLeft = 0;
     QTimer m_nextTry;
 };

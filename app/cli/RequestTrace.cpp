@@ -61,4 +61,12 @@ QString endingOf(const LoadOutcome& outcome)
     return networkErrorName(outcome.code);
 }
 
+QString endingOf(const LookupEnd& end)
+{
+    if (end.load)
+        return endingOf(*end.load);
+    return end.result.outcome == LookupOutcome::Timeout ? QStringLiteral("time limit")
+                                                        : QStringLiteral("not sent");
+}
+
 } // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/lookup/LookupSession.h"
 #include "platform/web/LoadOutcome.h"
 
 #include <QString>
@@ -17,5 +18,8 @@ struct RequestTrace {
 // "HTTP 200", or the engine's name of a network error ("ERR_CONNECTION_REFUSED"), or what ended the
 // load otherwise ("too large").
 QString endingOf(const platform::LoadOutcome& outcome);
+
+// How a try ended: how its load ended, or what ended it before a load did ("time limit", "not sent").
+QString endingOf(const LookupEnd& end);
 
 } // namespace app

@@ -1,7 +1,7 @@
 #include "app/window/Form1.h"
 
 #include "app/lookup/Lookup.h"
-#include "app/lookup/LookupResult.h"
+#include "app/window/BrowserRequest.h"
 #include "app/window/ResultMenu.h"
 #include "app/window/Withheld.h"
 #include "controls/xpbutton/XPButton.h"
@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -105,6 +106,9 @@ QStringList Form1::fontFamilies()
 Form1::Form1(app::Settings settings, QWidget* parent)
     : QWidget(parent)
     , m_settings(std::move(settings))
+    , m_session(m_settings.requestTimeoutMs, [this](const QString& address, QDeadlineTimer) {
+        return std::make_unique<BrowserRequest>(*WebBrowser1, address);
+    })
 {
     if (m_qtTexts.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&m_qtTexts);
@@ -205,15 +209,13 @@ void Form1::wireHandlers()
     Text1->installEventFilter(this);
     connect(XPButton2, &XPButton::Click, this, &Form1::OpenHomePage);
     connect(XPButton1, &XPButton::Click, this, &Form1::RequestDownloadAddresses);
-    connect(WebBrowser1, &platform::WebBrowser::DocumentComplete, this, &Form1::RewriteReply);
+    connect(&m_session, &app::LookupSession::ended, this, &Form1::RewriteReply);
     app::ResultActions actions{openInBrowser};
     if (!m_settings.aria2Rpc.isEmpty())
         actions.send = [this](const QStringList& addresses, QPoint at) {
             sendToAria2(addresses, at);
         };
     app::addAddressEntries(Text2, std::move(actions));
-    m_timeLimit.setSingleShot(true);
-    connect(&m_timeLimit, &QTimer::timeout, this, &Form1::TimeLimitReached);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
@@ -247,27 +249,18 @@ void Form1::OpenHomePage()
 
 void Form1::RequestDownloadAddresses()
 {
-    const bool superseding = m_busy.has_value();
-    endWaiting();
     Text2->clear();
     Text3->setText(app::pickCodeFromLink(Text1->text(), m_settings.ShareLinkPrefix()));
-    // Stopped at once, the lookup given up ends here, and so does any renderer busy with its reply.
-    if (superseding)
-        WebBrowser1->Stop();
-    WebBrowser1->Navigate(app::requestAddress(m_settings, Text3->text()));
-    startWaiting();
+    m_session.start(app::requestAddress(m_settings, Text3->text()));
+    m_busy.emplace();
 }
 
-// A load ends the lookup waited for; one given up or timed out has already ended.
-void Form1::RewriteReply()
+void Form1::RewriteReply(const app::LookupEnd& end)
 {
-    if (!m_busy)
-        return;
-    endWaiting();
-    const app::LookupResult result = app::resultOf({WebBrowser1->Outcome(), WebBrowser1->Document()});
-    Text2->setPlainText(result.text);
-    m_addresses = result.addresses;
-    m_fileName = result.fileName;
+    m_busy.reset();
+    Text2->setPlainText(end.result.text);
+    m_addresses = end.result.addresses;
+    m_fileName = end.result.fileName;
 }
 
 // The window has no message boxes: how the send went shows at the pointer for a few seconds. The
@@ -280,25 +273,4 @@ void Form1::sendToAria2(const QStringList& addresses, QPoint at)
         sender->deleteLater();
     });
     sender->send({addresses, addresses == m_addresses ? m_fileName : std::nullopt});
-}
-
-void Form1::TimeLimitReached()
-{
-    endWaiting();
-    WebBrowser1->Stop();
-    Text2->setPlainText(app::timedOut().text);
-    m_addresses.clear();
-    m_fileName.reset();
-}
-
-void Form1::startWaiting()
-{
-    m_busy.emplace();
-    m_timeLimit.start(m_settings.requestTimeoutMs);
-}
-
-void Form1::endWaiting()
-{
-    m_busy.reset();
-    m_timeLimit.stop();
 }

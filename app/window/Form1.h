@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/lookup/Aria2Rpc.h"
+#include "app/lookup/LookupSession.h"
 #include "app/lookup/Settings.h"
 #include "app/window/BusyPointer.h"
 
 #include <QNetworkAccessManager>
 
-#include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 
@@ -23,8 +23,8 @@ class WebBrowser;
 
 // The program's one window: the share link goes into Text1, XPButton1 asks the service through
 // the hidden WebBrowser1, and the download addresses come out in Text2. Each control's object
-// name is its name. While a lookup waits, Text2 is empty, the pointer busy and a time limit runs;
-// a new press gives up the lookup before it.
+// name is its name. While a lookup waits, Text2 is empty and the pointer busy; a new press gives
+// up the lookup before it.
 class Form1 : public QWidget {
     Q_OBJECT
 
@@ -41,11 +41,8 @@ private:
     void Form_Load();
     void OpenHomePage();
     void RequestDownloadAddresses();
-    void RewriteReply();
-    void TimeLimitReached();
+    void RewriteReply(const app::LookupEnd& end);
 
-    void startWaiting();
-    void endWaiting();
     void sendToAria2(const QStringList& addresses, QPoint at);
 
     // Text1 and Label1 have no click signal of their own.
@@ -72,9 +69,9 @@ private:
     // Form_Load runs once the window is first on screen.
     bool m_loaded = false;
 
+    app::LookupSession m_session;
     // While the window waits for a lookup's end.
     std::optional<BusyPointer> m_busy;
-    QTimer m_timeLimit;
     // The last lookup's addresses and the file its reply named, which goes to aria2 with them.
     QStringList m_addresses;
     std::optional<QString> m_fileName;

@@ -1,0 +1,85 @@
+#include "app/cli/ServiceRequest.h"
+
+#include "app/cli/BodyText.h"
+#include "app/cli/EngineClient.h"
+#include "app/lookup/JsonReply.h"
+
+#include <utility>
+
+namespace app {
+
+using platform::HtmlDocument;
+
+ServiceRequest::ServiceRequest(const Settings& settings, QNetworkAccessManager& network, EngineClient& engine,
+                               QString address, QDeadlineTimer timeLimit)
+    : m_maxReplyBytes(settings.maxReplyBytes)
+    , m_network(network)
+    , m_engine(engine)
+    , m_address(std::move(address))
+    , m_timeLimit(timeLimit)
+{
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &ServiceRequest::fetch);
+    connect(&m_engine, &EngineClient::answered, this, &ServiceRequest::answered);
+    // Its end comes from the event loop, not from inside its making.
+    if (const auto refused = refusedRequest(m_address)) {
+        QTimer::singleShot(0, this, [this, end = LookupEnd{*refused}] { this->end(end); });
+        return;
+    }
+    fetch();
+}
+
+ServiceRequest::~ServiceRequest()
+{
+    if (m_engineTask)
+        m_engine.stop(*m_engineTask);
+}
+
+void ServiceRequest::fetch()
+{
+    m_fetch = std::make_unique<ReplyFetch>(m_network, QUrl(m_address), m_maxReplyBytes);
+    connect(m_fetch.get(), &ReplyFetch::finished, this, &ServiceRequest::fetched);
+}
+
+// Once a request, and only when the answer can still come within the time limit.
+bool ServiceRequest::waitedOut(const FetchedReply& reply)
+{
+    if (!reply.retryAfterSeconds || m_retried ||
+        qint64{*reply.retryAfterSeconds} * 1000 >= m_timeLimit.remainingTime())
+        return false;
+    m_retried = true;
+    m_retry.start(*reply.retryAfterSeconds * 1000);
+    return true;
+}
+
+void ServiceRequest::fetched(const FetchedReply& reply)
+{
+    m_fetch.release()->deleteLater(); // it is still reporting
+    if (waitedOut(reply))
+        return;
+    if (!reply.outcome) {
+        // What such a reply comes to, only the engine can tell.
+        m_engineTask = m_engine.navigate(m_address, m_maxReplyBytes);
+        return;
+    }
+    if (reply.outcome->status != platform::LoadOutcome::Status::Succeeded) {
+        end(platform::Completion{*reply.outcome, HtmlDocument()});
+        return;
+    }
+    const std::optional<QString> text = bodyText(reply.body, reply.contentType);
+    if (text && shownAsItIs(reply.contentType) && isJsonDocument(*text)) {
+        end(platform::Completion{*reply.outcome, HtmlDocument(*text)});
+        return;
+    }
+    m_engineTask = m_engine.read(m_address, reply.body, reply.contentType, m_maxReplyBytes);
+}
+
+void ServiceRequest::answered(quint32 task, const platform::Completion& completion)
+{
+    if (task != m_engineTask)
+        return;
+    m_engineTask.reset();
+    end(completion);
+}
+
+} // namespace app
