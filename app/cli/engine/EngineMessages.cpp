@@ -13,9 +13,26 @@ using platform::LoadOutcome;
 // Both ends are built together: one fixed stream version, no negotiation.
 constexpr auto StreamVersion = QDataStream::Qt_6_4;
 
-bool readWhole(QDataStream& stream)
+template <typename Value>
+QByteArray written(const Value& value, void (*write)(QDataStream&, const Value&))
 {
-    return stream.status() == QDataStream::Ok && stream.atEnd();
+    QByteArray message;
+    QDataStream stream(&message, QIODevice::WriteOnly);
+    stream.setVersion(StreamVersion);
+    write(stream, value);
+    return message;
+}
+
+// What `read` makes of the message, when that is all the message holds.
+template <typename Value>
+std::optional<Value> readWhole(const QByteArray& message, std::optional<Value> (*read)(QDataStream&))
+{
+    QDataStream stream(message);
+    stream.setVersion(StreamVersion);
+    std::optional<Value> value = read(stream);
+    if (stream.status() != QDataStream::Ok || !stream.atEnd())
+        return std::nullopt;
+    return value;
 }
 
 template <typename Enum>
@@ -29,23 +46,14 @@ std::optional<Enum> enumFrom(quint8 value, Enum last)
 // A null document, a document without a body, or a body's text.
 enum class DocumentShape : quint8 { Null, NoBody, Body };
 
-} // namespace
-
-QByteArray encoded(const EngineTask& task)
+void writeTask(QDataStream& stream, const EngineTask& task)
 {
-    QByteArray message;
-    QDataStream stream(&message, QIODevice::WriteOnly);
-    stream.setVersion(StreamVersion);
     stream << task.id << static_cast<quint8>(task.kind) << task.address << task.contentType << task.body
            << task.replyCap;
-    return message;
 }
 
-QByteArray encoded(const EngineAnswer& answer)
+void writeAnswer(QDataStream& stream, const EngineAnswer& answer)
 {
-    QByteArray message;
-    QDataStream stream(&message, QIODevice::WriteOnly);
-    stream.setVersion(StreamVersion);
     const LoadOutcome& outcome = answer.completion.outcome;
     stream << answer.id << static_cast<quint8>(outcome.status) << static_cast<quint8>(outcome.domain)
            << qint32{outcome.code};
@@ -56,55 +64,79 @@ QByteArray encoded(const EngineAnswer& answer)
         stream << static_cast<quint8>(DocumentShape::NoBody);
     else
         stream << static_cast<quint8>(DocumentShape::Body) << document.Body().InnerText();
-    return message;
 }
 
-std::optional<EngineTask> taskFrom(const QByteArray& message)
+std::optional<EngineTask> readTask(QDataStream& stream)
 {
-    QDataStream stream(message);
-    stream.setVersion(StreamVersion);
     EngineTask task;
     quint8 kind = 0;
     stream >> task.id >> kind >> task.address >> task.contentType >> task.body >> task.replyCap;
     const auto taskKind = enumFrom(kind, EngineTask::Kind::Stop);
-    if (!readWhole(stream) || !taskKind)
+    if (!taskKind)
         return std::nullopt;
     task.kind = *taskKind;
     return task;
 }
 
-std::optional<EngineAnswer> answerFrom(const QByteArray& message)
+std::optional<HtmlDocument> readDocument(QDataStream& stream)
 {
-    QDataStream stream(message);
-    stream.setVersion(StreamVersion);
+    quint8 shape = 0;
+    stream >> shape;
+    const auto documentShape = enumFrom(shape, DocumentShape::Body);
+    if (!documentShape)
+        return std::nullopt;
+    switch (*documentShape) {
+    case DocumentShape::Null:
+        return HtmlDocument();
+    case DocumentShape::NoBody:
+        return HtmlDocument(std::nullopt);
+    case DocumentShape::Body:
+        break;
+    }
+    QString text;
+    stream >> text;
+    return HtmlDocument(std::move(text));
+}
+
+std::optional<EngineAnswer> readAnswer(QDataStream& stream)
+{
     EngineAnswer answer;
     quint8 status = 0;
     quint8 domain = 0;
     qint32 code = 0;
-    quint8 shape = 0;
-    stream >> answer.id >> status >> domain >> code >> shape;
+    stream >> answer.id >> status >> domain >> code;
     const auto outcomeStatus = enumFrom(status, LoadOutcome::Status::TooLarge);
     const auto outcomeDomain = enumFrom(domain, LoadOutcome::ErrorDomain::HttpStatusCode);
-    const auto documentShape = enumFrom(shape, DocumentShape::Body);
-    if (!outcomeStatus || !outcomeDomain || !documentShape)
+    if (!outcomeStatus || !outcomeDomain)
         return std::nullopt;
     answer.completion.outcome = {*outcomeStatus, *outcomeDomain, code};
-    switch (*documentShape) {
-    case DocumentShape::Null:
-        break;
-    case DocumentShape::NoBody:
-        answer.completion.document = HtmlDocument(std::nullopt);
-        break;
-    case DocumentShape::Body: {
-        QString text;
-        stream >> text;
-        answer.completion.document = HtmlDocument(std::move(text));
-        break;
-    }
-    }
-    if (!readWhole(stream))
+    std::optional<HtmlDocument> document = readDocument(stream);
+    if (!document)
         return std::nullopt;
+    answer.completion.document = std::move(*document);
     return answer;
+}
+
+} // namespace
+
+QByteArray encoded(const EngineTask& task)
+{
+    return written(task, writeTask);
+}
+
+QByteArray encoded(const EngineAnswer& answer)
+{
+    return written(answer, writeAnswer);
+}
+
+std::optional<EngineTask> taskFrom(const QByteArray& message)
+{
+    return readWhole(message, readTask);
+}
+
+std::optional<EngineAnswer> answerFrom(const QByteArray& message)
+{
+    return readWhole(message, readAnswer);
 }
 
 } // namespace app
