@@ -4,6 +4,7 @@
 #include "app/lookup/Lookup.h"
 #include "app/lookup/LookupResult.h"
 #include "app/lookup/Settings.h"
+#include "tests/support/Loopback.h"
 #include "tests/support/Messages.h"
 
 #include <QJsonArray>
@@ -30,7 +31,7 @@ Q_DECLARE_METATYPE(LookupOutcome)
 
 namespace {
 
-const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+using loopback::Checksum;
 const QString Prefix = QStringLiteral("http://norvo.example/file/");
 const QString Label = QStringLiteral("\r\n") + expected::Label + QStringLiteral("\r\n");
 

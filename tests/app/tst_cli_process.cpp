@@ -6,6 +6,7 @@
 #include "tests/support/LocalServer.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/Messages.h"
+#include "tests/support/Patience.h"
 #include "tools/demo-service/DemoService.h"
 #include "tools/demo-service/ServiceReply.h"
 
@@ -21,10 +22,9 @@
 
 namespace {
 
-// The first start of the web engine alone can take seconds.
-constexpr int Patience = 60000;
+using support::Patience;
 
-const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+using loopback::Checksum;
 const QString Usage = QStringLiteral("Try 'norvohelper-mini --help' for more information.");
 
 const QString Secret = QStringLiteral("s3cret-token");

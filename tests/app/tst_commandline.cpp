@@ -11,6 +11,7 @@
 #include "tests/support/LocalServer.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/Messages.h"
+#include "tests/support/Patience.h"
 #include "tests/support/ResultBox.h"
 #include "tools/demo-service/DemoService.h"
 #include "tools/demo-service/ServiceReply.h"
@@ -42,15 +43,14 @@ Q_DECLARE_METATYPE(app::LookupOutcome)
 
 namespace {
 
-// The first start of the web engine alone can take seconds.
-constexpr int Patience = 20000;
+using support::Patience;
 // Short, so that a reply that never comes is given up soon.
 constexpr int ShortTimeLimit = 1500;
 constexpr int PatientTimeLimit = 5000;
 // The faulty service's replies are a few KiB at most, but for those made to pass it.
 constexpr int SmallCap = 4096;
 
-const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+using loopback::Checksum;
 const QString Usage = QStringLiteral("Try 'norvohelper-mini --help' for more information.");
 
 // Pretty-printed, https, and an address holding what the rewriting would have dropped.

@@ -15,6 +15,7 @@
 #include "tests/support/Loopback.h"
 #include "tests/support/Messages.h"
 #include "tests/support/PathGuard.h"
+#include "tests/support/Patience.h"
 #include "tests/support/ResultBox.h"
 #include "tools/demo-service/DemoService.h"
 #include "tools/demo-service/ServiceReply.h"
@@ -45,11 +46,10 @@
 
 namespace {
 
-// The first start of the web engine alone can take seconds.
-constexpr int Patience = 20000;
+using support::Patience;
 constexpr int TwipsPerPixel = 15;
 
-const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+using loopback::Checksum;
 // Short, so that a reply that never comes is given up soon.
 constexpr int ShortTimeLimit = 1500;
 const QString InputHint =

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+using loopback::Checksum;
 const QString CopyAll = QStringLiteral("复制全部下载地址");
 const QString OpenThis = QStringLiteral("打开此地址");
 const QString SendAll = QStringLiteral("发送到aria2下载");

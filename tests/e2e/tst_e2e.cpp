@@ -5,9 +5,9 @@
 #include "tests/support/DemoLines.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/Messages.h"
+#include "tests/support/Patience.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
@@ -26,12 +26,10 @@
 #include <unistd.h>
 
 using expected::Unreachable;
+using support::Patience;
 
 namespace {
 
-// Generous: the first start of WebEngine can take several seconds on a loaded machine.
-constexpr int StartTimeout = 60000;
-constexpr int ReplyTimeout = 30000;
 constexpr int LookTimeout = 10000;
 constexpr int ToolTimeout = 10000;
 
@@ -213,13 +211,13 @@ QString tst_e2e::clipboard() const
     return output.ok ? QString::fromUtf8(output.out) : QString();
 }
 
-// The text of the focused box (or of the one clicked first), through Ctrl+A, Ctrl+C.
+// The text of the focused box (or of the one clicked first), through Ctrl+A, Ctrl+C. The copy may
+// not have reached the clipboard yet: callers wait for the text they expect, copying again.
 QString tst_e2e::copiedText(std::optional<QPoint> clickFirst) const
 {
     if (clickFirst && !clickAt(*clickFirst))
         return QString();
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
-    QTest::qWait(100);
     return clipboard();
 }
 
@@ -244,7 +242,6 @@ bool tst_e2e::waitForLook(const std::function<bool(const QImage&)>& look, QImage
 {
     return QTest::qWaitFor(
         [&] {
-            QTest::qWait(300);
             shot = screenshot();
             return !shot.isNull() && look(shot);
         },
@@ -285,7 +282,7 @@ void tst_e2e::initTestCase()
         QStringLiteral(DEMO_SERVICE_PROGRAM), QStringList(), m_environment, [&](QProcess& process) {
             process.setStandardErrorFile(scratch.filePath(QStringLiteral("demo-service.log")));
         });
-    const QString port = firstLine(m_service->process(), StartTimeout);
+    const QString port = firstLine(m_service->process(), Patience);
     m_port = static_cast<quint16>(port.toUInt());
     QVERIFY2(m_port != 0, qPrintable(QStringLiteral("demo-service printed no port: ") + port));
 
@@ -296,7 +293,7 @@ void tst_e2e::initTestCase()
                     QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
                     QStringLiteral("tcp")},
         m_environment, [&](QProcess& process) { process.setStandardErrorFile(xvfbLog); });
-    const QString display = firstLine(m_xvfb->process(), StartTimeout);
+    const QString display = firstLine(m_xvfb->process(), Patience);
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d+$")).match(display).hasMatch(),
              qPrintable(QStringLiteral("Xvfb gave no display: ") + logTail(xvfbLog)));
     m_display = display;
@@ -311,7 +308,7 @@ void tst_e2e::initTestCase()
         m_environment, [&](QProcess& process) {
             process.setStandardErrorFile(scratch.filePath(QStringLiteral("bus.log")));
         });
-    const QString bus = firstLine(m_bus->process(), StartTimeout);
+    const QString bus = firstLine(m_bus->process(), Patience);
     QVERIFY2(bus.startsWith(QStringLiteral("unix:")), qPrintable(QStringLiteral("no session bus: ") + bus));
     m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
 
@@ -325,22 +322,20 @@ void tst_e2e::initTestCase()
                                                    process.setProcessChannelMode(QProcess::MergedChannels);
                                                    process.setStandardOutputFile(programLog);
                                                });
-    QVERIFY2(m_program->process().waitForStarted(StartTimeout),
-             qPrintable(m_program->process().errorString()));
+    QVERIFY2(m_program->process().waitForStarted(Patience), qPrintable(m_program->process().errorString()));
 
     // A search can fail with BadWindow when a window it looks at goes away meanwhile: try again,
     // in short rounds, so that a program that ended is noticed.
     Output found;
-    QElapsedTimer searching;
-    searching.start();
-    do {
+    const auto search = [&] {
         found = run(QStringLiteral("xdotool"),
                     {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
                      QStringLiteral("--name"), QStringLiteral("Norvo下载助手")},
                     {}, 5000);
-        QTest::qWait(10);
-    } while (!found.ok && m_program->running() && searching.elapsed() < StartTimeout);
-    QVERIFY2(found.ok, qPrintable(found.error + QStringLiteral("\n") + logTail(programLog)));
+        return found.ok || !m_program->running();
+    };
+    QVERIFY2(QTest::qWaitFor(search, Patience) && found.ok,
+             qPrintable(found.error + QStringLiteral("\n") + logTail(programLog)));
     m_window = QString::fromUtf8(found.out).section(QLatin1Char('\n'), 0, 0).trimmed();
     QVERIFY(!m_window.isEmpty());
     QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_window}));
@@ -377,10 +372,13 @@ void tst_e2e::normalLook()
     QImage shot;
     QVERIFY2(waitForLook(
                  [&](const QImage& image) {
-                     return name(buttonPixel(image, Bevel[0].probe)) != name(Bevel[0].hot);
+                     return name(buttonPixel(image, {64, 0})) == name(Border) &&
+                            name(buttonPixel(image, Bevel[0].probe)) != name(Bevel[0].hot);
                  },
                  shot),
-             "XPButton1 stays hot with the pointer away");
+             qPrintable(QStringLiteral("XPButton1 is not drawn cold with the pointer away: its top border "
+                                       "shows %1, B1 %2")
+                            .arg(name(buttonPixel(shot, {64, 0})), name(buttonPixel(shot, Bevel[0].probe)))));
 
     // The region ends at the border: its right column and bottom row, and the corner the border
     // rounds, show the form.
@@ -447,7 +445,7 @@ void tst_e2e::commandLine()
     const QString link = loopback::shareLink(m_port, file->pickCode);
     const auto lookUp = [&](const QStringList& options) {
         return runIn(m_programEnvironment, QStringLiteral(NORVO_PROGRAM), options + QStringList{link}, {},
-                     StartTimeout);
+                     Patience);
     };
 
     const Output addresses = lookUp({QStringLiteral("--get")});
@@ -503,7 +501,7 @@ void tst_e2e::lookup()
             text1 = copiedText(std::nullopt);
             return !m_clipboardOwner->running() && text1 == link;
         },
-        ReplyTimeout);
+        Patience);
     QVERIFY2(pasted, qPrintable(QStringLiteral("Text1 holds \"%1\"").arg(text1)));
 
     if (press == Press::Click) {
@@ -516,7 +514,7 @@ void tst_e2e::lookup()
                 {QStringLiteral(ATSPI_PRESS_SCRIPT), QString::number(m_program->process().processId()),
                  QStringLiteral("给我下载地址~"), QStringLiteral("作者博客"), QStringLiteral("--await-text"),
                  QStringLiteral("下载地址")},
-                {}, ReplyTimeout);
+                {}, Patience);
         QVERIFY2(pressed.ok, qPrintable(pressed.error + QString::fromUtf8(pressed.out)));
         QCOMPARE(QString::fromUtf8(pressed.out).section(u'\n', 0, 0),
                  QStringLiteral("order: 分享地址|最新版本|给我下载地址~|最新版本|下载地址|免责声明|作者博客|"
@@ -549,7 +547,7 @@ void tst_e2e::lookup()
             text2 = copiedText(Text2Point);
             return text2 == expected;
         },
-        ReplyTimeout);
+        Patience);
     QVERIFY2(arrived, qPrintable(QStringLiteral("Text2 holds \"%1\", not \"%2\"").arg(text2, expected)));
 }
 

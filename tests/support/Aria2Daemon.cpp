@@ -1,14 +1,12 @@
 #include "tests/support/Aria2Daemon.h"
 
 #include "tests/support/ClosedPort.h"
+#include "tests/support/Patience.h"
 
-#include <QDeadlineTimer>
 #include <QTcpSocket>
 #include <QTest>
 
 namespace {
-
-constexpr int StartMs = 30000;
 
 bool accepts(quint16 port)
 {
@@ -47,13 +45,13 @@ bool Aria2Daemon::start()
                      QStringLiteral("--rpc-secret=") + m_secret, "--dir=" + m_folder.path()});
     if (!m_process.waitForStarted())
         return false;
-    const QDeadlineTimer deadline(StartMs);
-    while (!accepts(m_port)) {
-        if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
+    // Ready once it takes connections; one that has ended never will.
+    bool ready = false;
+    const auto settled = [&] {
+        ready = accepts(m_port);
+        return ready || m_process.state() == QProcess::NotRunning;
+    };
+    return QTest::qWaitFor(settled, support::Patience) && ready;
 }
 
 QString Aria2Daemon::rpcAddress() const

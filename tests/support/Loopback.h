@@ -8,6 +8,10 @@
 // The program pointed at a service of a test's own on 127.0.0.1.
 namespace loopback {
 
+// The client checksum the tests' services expect and the program's settings carry: 32 upper-case
+// hexadecimal digits, as the settings take them.
+inline const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+
 // "127.0.0.1:PORT".
 QString host(quint16 port);
 // Both hosts at the port, with `checksum`.

@@ -185,6 +185,14 @@ QAccessibleInterface* accessible(XPButton& button)
 
 using Change = std::function<void(XPButton&)>;
 
+// Waits for the hover check's next tick, which looks at the pointer where it is now: the button
+// hears the tick before the spy does.
+bool nextTick(const XPButton& button)
+{
+    QSignalSpy ticks(&XPButtonProbe::timer(button), &xpbutton::WakeableTimer::timeout);
+    return ticks.wait();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Action)
@@ -592,9 +600,9 @@ void TestXPButton::hoverIgnoresCoveredAndCutParts()
     cover->show();
     cover->raise();
     QCursor::setPos(cover->mapToGlobal(QPoint(15, 15)));
-    QTest::qWait(200);
+    QVERIFY(nextTick(button));
     QCursor::setPos(button.mapToGlobal(QPoint(0, 0))); // the cut corner
-    QTest::qWait(200);
+    QVERIFY(nextTick(button));
     QCOMPARE(enters.count(), 0);
     QCursor::setPos(button.mapToGlobal(QPoint(5, 5)));
     QTRY_COMPARE(enters.count(), 1);
@@ -609,7 +617,7 @@ void TestXPButton::hoverTickWhileDisabledKeepsTheTimer()
     button.setEnabled(false);
     QCursor::setPos(m_window->mapToGlobal(QPoint(300, 190)));
     XPButtonProbe::tick(button);
-    QTest::qWait(150);
+    QVERIFY(nextTick(button));
     QVERIFY(XPButtonProbe::timerOn(button));
     QVERIFY(XPButtonProbe::IsHot(button));
     QCOMPARE(leaves.count(), 0);
@@ -667,14 +675,17 @@ void TestXPButton::hoverSleepsOnlyWhenNoTickCanChangeAnything()
     XPButton& button = makeButton();
     button.setFocus();
     QTRY_VERIFY(button.hasFocus());
+    QSignalSpy looked(&XPButtonProbe::timer(button), &xpbutton::WakeableTimer::timeout);
     QCursor::setPos(m_window->mapToGlobal(pointer));
-    QTest::qWait(200);
+    // The hover check has seen the pointer there: it ticked since, or it sleeps.
+    QTRY_VERIFY(!looked.isEmpty() || XPButtonProbe::timerAsleep(button));
     press(button);
-    QTest::qWait(200);
+    QTRY_COMPARE(XPButtonProbe::timerAsleep(button), sleeps);
     QSignalSpy ticks(&XPButtonProbe::timer(button), &xpbutton::WakeableTimer::timeout);
-    QTest::qWait(300);
+    // A sleeping timer must stay silent this long; an awake one ticks every 50 ms.
+    const bool ticked = QTest::qWaitFor([&] { return !ticks.isEmpty(); }, 300);
     QCOMPARE(XPButtonProbe::timerAsleep(button), sleeps);
-    QCOMPARE(ticks.isEmpty(), sleeps);
+    QCOMPARE(ticked, !sleeps);
     QVERIFY(XPButtonProbe::timerOn(button)); // on as the properties set it, asleep or not
 }
 
@@ -1191,9 +1202,9 @@ void TestXPButton::terminateClearsWithoutRedraw()
 void TestXPButton::redrawsStopOnceShown()
 {
     XPButton& button = makeButton();
-    QTest::qWait(300);
+    QTest::qWait(300); // time for the redraws that showing it asks for, and for a cycle to start
     const int settled = XPButtonProbe::redraws(button);
-    QTest::qWait(300);
+    QTest::qWait(300); // a cycle would redraw again within this time
     QCOMPARE(XPButtonProbe::redraws(button), settled);
 }
 

@@ -480,16 +480,16 @@ void TestUserControl::maskChangeInPaintStartsNoCycle()
     };
     QVERIFY(form.show());
     QTRY_VERIFY(control.presents > 0);
-    QTest::qWait(200);
+    QTest::qWait(200); // time for the present the region asks for, and for a cycle to start
     const int settled = control.presents;
-    QTest::qWait(200);
+    QTest::qWait(200); // a cycle would present again within this time
     QCOMPARE(control.presents, settled);
     QCOMPARE(control.count("Paint"), 1);
     QVERIFY(!control.mask().isEmpty());
 
     control.resize(90, 40);
     QTRY_COMPARE(control.count("Paint"), 2);
-    QTest::qWait(200);
+    QTest::qWait(200); // time for a third Paint that must not come
     QCOMPARE(control.count("Paint"), 2);
     QCOMPARE(control.mask().boundingRect().height(), 40);
 }

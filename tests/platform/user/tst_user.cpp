@@ -213,12 +213,13 @@ void TestUser::equalRegionChangesNothing()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(widget->paints > 0);
 
+    const int unshaped = widget->paints;
     QVERIFY(SetWindowRgn(widget, CreateRoundRectRgn(0, 0, 82, 34, 9, 9), true) != 0);
-    QTest::qWait(100);
+    QTRY_VERIFY(widget->paints > unshaped);
     const int settled = widget->paints;
 
     QVERIFY(SetWindowRgn(widget, CreateRoundRectRgn(0, 0, 82, 34, 9, 9), true) != 0);
-    QTest::qWait(100);
+    QTest::qWait(100); // time for a paint that must not come
     QCOMPARE(widget->paints, settled);
     QCOMPARE(widget->mask(), static_cast<const QRegion&>(CreateRoundRectRgn(0, 0, 82, 34, 9, 9)));
 
@@ -235,9 +236,9 @@ void TestUser::regionFromPaintStartsNoCycle()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(control->presents > 0);
-    QTest::qWait(200);
+    QTest::qWait(200); // time for the present the region asks for, and for a cycle to start
     const int settled = control->presents;
-    QTest::qWait(200);
+    QTest::qWait(200); // a cycle would present again within this time
     QCOMPARE(control->presents, settled);
     QCOMPARE(control->paints, 1);
     QVERIFY(!control->mask().contains(QPoint(0, 0)));

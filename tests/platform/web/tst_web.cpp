@@ -1,5 +1,6 @@
 #include "tests/support/ClosedPort.h"
 #include "tests/support/LocalServer.h"
+#include "tests/support/Patience.h"
 #include "tests/support/Processes.h"
 
 #include "platform/web/OrderedReads.h"
@@ -33,8 +34,7 @@ Q_DECLARE_METATYPE(Ending)
 
 namespace {
 
-// The first start of the web engine alone can take seconds.
-constexpr int Patience = 30000;
+using support::Patience;
 
 const QByteArray UserFlags = "--disable-features=BrowsingTopics --no-pings";
 const QByteArray ServiceReply =

@@ -1,6 +1,8 @@
 #include "app/lookup/Lookup.h"
 #include "app/lookup/LookupResult.h"
 #include "tests/support/DemoLines.h"
+#include "tests/support/Loopback.h"
+#include "tests/support/Patience.h"
 #include "tools/demo-service/DemoService.h"
 #include "tools/demo-service/ServiceReply.h"
 
@@ -18,7 +20,9 @@
 
 namespace {
 
-const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+using loopback::Checksum;
+using support::Patience;
+
 const QString OtherChecksum = QStringLiteral("FEDCBA9876543210FEDCBA9876543210");
 
 struct Reply {
@@ -29,9 +33,6 @@ struct Reply {
 };
 
 // Straight to the address, never through a proxy.
-// The largest sized reply is 64 MiB, which takes seconds under the sanitizers.
-constexpr int Patience = 60000;
-
 Reply get(const QString& address)
 {
     QNetworkAccessManager manager;
