@@ -12,7 +12,7 @@
 
 // The report the command line asks for (--benchmark_format and the rest), followed by the ratio of
 // the times per iteration of each pair of benchmarks that the program compares: "BM_Ours /
-// BM_Theirs = 0.32". The ratios follow the console report; after a report in another format they
+// BM_Theirs = RATIO". The ratios follow the console report; after a report in another format they
 // go to standard error, so that standard output stays that format alone.
 class RatioReporter : public benchmark::BenchmarkReporter {
 public:

@@ -7,9 +7,9 @@
 # is missed.
 #
 # The goals are judged on the total PSS. Its share of the mapped files, the engine's libraries above
-# all, moves with every other program on the machine that maps them too (by 100 MiB and more while
-# tests run beside it): run it on a quiet machine. The own pages (anonymous and shared memory) are
-# shown beside it, as they move with this program alone.
+# all, moves with every other program on the machine that maps them too (by far more than the goals
+# allow while tests run beside it): run it on a quiet machine. The own pages (anonymous and shared
+# memory) are shown beside it, as they move with this program alone.
 #   bench/measure_lookups.sh [LOOKUPS]  LOOKUPS (at least 10) defaults to 500; BUILD_DIR defaults to build
 set -euo pipefail
 cd "$(dirname "$0")/.."

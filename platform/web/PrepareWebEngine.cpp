@@ -23,8 +23,8 @@ const QByteArray QuietFeatures =
 // Hyperlink auditing: a request for every followed link.
 const QByteArray NoPings = "--no-pings";
 // The engine's frugal settings: without them a renderer that loads one reply after another keeps
-// tens of MiB of each past document until a collection far behind, and the program's memory
-// rises and falls by as much from lookup to lookup.
+// much of each past document until a collection far behind, and the program's memory rises and
+// falls by as much from lookup to lookup.
 const QByteArray Frugal = "--enable-low-end-device-mode";
 // Chromium's own errors (the GPU's, mostly) mean nothing to a user; its fatal ones still show.
 const QByteArray LogLevel = "--log-level=";
@@ -94,14 +94,14 @@ void registerServedScheme()
 
 void prepareWebEngine()
 {
-    // Qt Quick's OpenGL scene graph, which the engine draws through, cost 31 MiB idle and 47 ms
-    // to the version page (medians of 5 starts); the software one shows the same pages. (One
-    // renderer for both views, --renderer-process-limit=1, saved 3 MiB more, but a stopped lookup
-    // then cannot take its renderer with it: after a 100 MiB reply 1.1 GiB stayed behind.)
+    // Qt Quick's OpenGL scene graph, which the engine draws through, cost memory when idle and
+    // time to the version page; the software one shows the same pages. (One renderer for both
+    // views, --renderer-process-limit=1, saved a little more, but a stopped lookup then cannot
+    // take its renderer with it: what a very large reply took stayed behind.)
     if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
     // With it nothing draws through OpenGL, yet the X connection's GL set-up still loaded the
-    // desktop's GL driver: about 60 ms before the window showed and 35 MiB in the main process.
+    // desktop's GL driver, which delayed the window and weighed on the main process's memory.
     if (qgetenv("QT_QUICK_BACKEND") == "software" && !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
         qputenv("QT_XCB_GL_INTEGRATION", "none");
         dropNotesOnMissingOpenGl();

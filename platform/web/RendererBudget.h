@@ -6,9 +6,10 @@
 
 namespace platform {
 
-// How much a renderer may grow while a reply of at most `replyBytes` streams into it. Measured: it
-// grows by 1.1 (plain text) to 2.1 (HTML) times the bytes that came, and takes some room of its own
-// to start a document; reading the body once it has loaded costs far more, but only then.
+// How much a renderer may grow while a reply of at most `replyBytes` streams into it. It grows by
+// somewhat more than the bytes that came, HTML by more than plain text, and takes some room of its
+// own to start a document: the allowance stays above both. Reading the body once it has loaded
+// costs far more, but only then.
 class RendererBudget {
 public:
     explicit RendererBudget(qint64 replyBytes)

@@ -17,11 +17,11 @@ using ErrorDomain = LoadOutcome::ErrorDomain;
 
 // Chromium lays a reply out in the view's width, which is 89 pixels in the window, and again and
 // again while the reply comes in. Laid out once, at the end, and this wide, which nobody sees, a
-// 1 MiB reply took 350 ms from click to result instead of 800 (medians of 7). The body's text is
-// the same at any width, and it is read with nothing skipped. Set in the application's script
-// world, which runs even where page scripts are off. The engine now and then runs it twice in one
-// document (a fresh page among several others on the same host), and the body a first run hides
-// would stay hidden: the second run does nothing.
+// large reply reaches the result box far sooner. The body's text is the same at any width, and it
+// is read with nothing skipped. Set in the application's script world, which runs even where page
+// scripts are off. The engine now and then runs it twice in one document (a fresh page among
+// several others on the same host), and the body a first run hides would stay hidden: the second
+// run does nothing.
 const QString LayoutScript = QStringLiteral(
     "if (!globalThis.layOutForReading) {"
     " const wide = new CSSStyleSheet(); wide.replaceSync(':root { width: 100000px !important }');"
@@ -31,8 +31,8 @@ const QString LayoutScript = QStringLiteral(
     " globalThis.layOutForReading = () => {"
     " document.adoptedStyleSheets = document.adoptedStyleSheets.filter(sheet => sheet !== skipped); }; }");
 
-// A renderer keeps much of what a large document took long after it is read: after three 1 MiB
-// replies the program held 305 MiB. A read view lets such a renderer go; the next load starts a
+// A renderer keeps much of what a large document took long after it is read, and the program's
+// memory grows with every large reply. A read view lets such a renderer go; the next load starts a
 // fresh one.
 constexpr qsizetype LargeBodyChars = 256 * 1024;
 
@@ -118,7 +118,7 @@ WebBrowser::~WebBrowser()
         m_page->disconnect(this);
 }
 
-// A page of its own, and with it a renderer, costs the window 26 MiB and, for the first one, the
+// A page of its own, and with it a renderer, is costly for the window and, for the first one, the
 // engine's start: made only when needed, they come after the window is on screen.
 void WebBrowser::showEvent(QShowEvent* event)
 {

@@ -191,8 +191,8 @@ void TestCliProcess::run()
     QCOMPARE(ended.status, status);
 }
 
-// The engine's libraries cost a run tens of milliseconds before it does anything: a run whose
-// replies are JSON loads none, and one that needs the engine has it in a program of its own.
+// Loading the engine's libraries holds a run up before it does anything: a run whose replies are
+// JSON loads none, and one that needs the engine has it in a program of its own.
 void TestCliProcess::engineOnlyWhenNeeded()
 {
     const QString engineLibrary = QStringLiteral("libQt6WebEngineCore");

@@ -1038,7 +1038,7 @@ void TestWeb::freshReadPagesAmongOthersReadWhole()
     QVERIFY(load(shownBefore, "/version"));
     QVERIFY(load(readBefore, "/reply"));
 
-    // Without the guard against it, each of ten runs of this many showed an empty body.
+    // Without the guard against it, this many rounds were enough to show an empty body.
     constexpr int Rounds = 20;
     QStringList read;
     for (int round = 0; round < Rounds; ++round) {
