@@ -13,7 +13,7 @@ fail() {
 
 # Builds the program and the demo service, and any other targets named.
 build_program() {
-  [[ -f "$build/build.ninja" ]] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  [[ -f "$build/build.ninja" ]] || cmake --preset run -B "$build" >/dev/null
   cmake --build "$build" --target norvohelper-mini demo-service "$@" >/dev/null
 }
 

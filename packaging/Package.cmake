@@ -17,7 +17,7 @@ set(norvo_doc_dir "${CMAKE_INSTALL_DATADIR}/doc/norvohelper-mini")
 # its size, at build time; the SVG itself goes to hicolor/scalable.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Svg)
 qt_add_executable(render-icon packaging/render-icon.cpp)
-target_link_libraries(render-icon PRIVATE Qt6::Gui Qt6::Svg)
+target_link_libraries(render-icon PRIVATE norvo_defaults Qt6::Gui Qt6::Svg)
 set(norvo_icon "${PROJECT_SOURCE_DIR}/packaging/icons/norvohelper-mini.png")
 set(norvo_scalable_icon "${PROJECT_SOURCE_DIR}/packaging/icons/norvohelper-mini.svg")
 install(FILES "${norvo_icon}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/16x16/apps" RENAME "${NORVO_APP_ID}.png")
