@@ -55,12 +55,12 @@ void LinkJob::finish(const LookupEnd& ended)
 }
 
 // Only faults of the service's or the way to it; never an answer it gave, nor a reply too large.
-bool LinkJob::triesAgain(const LookupEnd& end)
+bool LinkJob::triesAgain(const LookupEnd& ended)
 {
-    const LookupOutcome outcome = end.result.outcome;
-    const bool serverError = outcome == LookupOutcome::HttpError && end.load &&
-                             end.load->domain == platform::LoadOutcome::ErrorDomain::HttpStatusCode &&
-                             end.load->code >= 500 && end.load->code <= 599;
+    const LookupOutcome outcome = ended.result.outcome;
+    const bool serverError = outcome == LookupOutcome::HttpError && ended.load &&
+                             ended.load->domain == platform::LoadOutcome::ErrorDomain::HttpStatusCode &&
+                             ended.load->code >= 500 && ended.load->code <= 599;
     const bool passing =
         outcome == LookupOutcome::Unreachable || outcome == LookupOutcome::Timeout || serverError;
     if (!passing || m_retriesLeft == 0)

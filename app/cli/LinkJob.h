@@ -54,8 +54,8 @@ signals:
     void finished();
 
 private:
-    void finish(const LookupEnd& end);
-    bool triesAgain(const LookupEnd& end);
+    void finish(const LookupEnd& ended);
+    bool triesAgain(const LookupEnd& ended);
     void end();
 
     const QString m_link;

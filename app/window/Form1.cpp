@@ -35,9 +35,9 @@ const QString Disclaimer =
     QStringLiteral("此工具仅限临时使用 任何个人和组织不得长期使用 以免影响Norvo网盘的正常运行 "
                    "请遵循Norvo网盘使用协议 此工具引起的任何问题作者概不负责");
 // The platform's web browser, its path written with doubled separators as the window has it.
+const QString BrowserProgram = QStringLiteral("C:\\\\Program Files\\\\Internet Explorer\\\\IEXPLORE.exe");
 // How long a note at the pointer stays.
 constexpr int NoteMs = 5000;
-const QString BrowserProgram = QStringLiteral("C:\\\\Program Files\\\\Internet Explorer\\\\IEXPLORE.exe");
 
 // The window is laid out in twips.
 int pixels(int twips)
