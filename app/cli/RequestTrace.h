@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/lookup/LookupSession.h"
+#include "app/lookup/LookupResult.h"
 #include "platform/web/LoadOutcome.h"
 
 #include <QString>

@@ -19,7 +19,7 @@ constexpr int SendTimeoutMs = 30000;
 
 } // namespace
 
-QByteArray AddUriRequest(const Aria2Download& download, const QString& secret)
+QByteArray addUriRequest(const Aria2Download& download, const QString& secret)
 {
     QJsonArray params;
     if (!secret.isEmpty())
@@ -76,7 +76,7 @@ void Aria2Sender::send(const Aria2Download& download)
     QNetworkRequest request(m_rpc);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setTransferTimeout(SendTimeoutMs);
-    QNetworkReply* reply = m_network.post(request, AddUriRequest(download, m_secret));
+    QNetworkReply* reply = m_network.post(request, addUriRequest(download, m_secret));
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
         emit sent(aria2OutcomeOf(reply->error(), reply->errorString(), reply->readAll()));

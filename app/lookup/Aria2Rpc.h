@@ -31,7 +31,7 @@ struct Aria2Outcome {
 
 // The JSON-RPC call aria2.addUri for `download`: the secret as aria2's token first when there is
 // one, then the mirrors, then {"out": NAME} when the name is safe to save under.
-QByteArray AddUriRequest(const Aria2Download& download, const QString& secret);
+QByteArray addUriRequest(const Aria2Download& download, const QString& secret);
 // What aria2's answer says: a GID, or its error.
 Aria2Outcome aria2OutcomeOf(QNetworkReply::NetworkError error, const QString& errorText,
                             const QByteArray& body);

@@ -33,6 +33,12 @@ struct LookupResult {
     std::optional<QString> fileName = std::nullopt;
 };
 
+// How a lookup ended: its result and, when its request got as far as a load, how that ended.
+struct LookupEnd {
+    LookupResult result;
+    std::optional<platform::LoadOutcome> load = std::nullopt;
+};
+
 // Only a load that succeeded is a reply to read; every other end has a line of its own. A reply
 // that is a JSON object with a list of download addresses gives them exactly; any other one is
 // rewritten, and its addresses are those of the result text.

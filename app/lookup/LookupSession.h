@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/lookup/LookupResult.h"
-#include "platform/web/LoadOutcome.h"
 
 #include <QDeadlineTimer>
 #include <QObject>
@@ -9,15 +8,8 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace app {
-
-// How a lookup ended: its result and, when its request got as far as a load, how that ended.
-struct LookupEnd {
-    LookupResult result;
-    std::optional<platform::LoadOutcome> load = std::nullopt;
-};
 
 // A lookup's request on its way to the service, by whatever way a front end has. It ends once, from
 // the event loop; deleting it first gives it up, and it tells nothing after that.

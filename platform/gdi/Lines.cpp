@@ -28,15 +28,18 @@ std::pair<int, int> runWithoutEnd(int from, int to)
     return from <= to ? std::pair{from, to} : std::pair{to + 1, from + 1};
 }
 
-// numerator / denominator (denominator > 0) to the nearest whole number, halves down.
+// floor(numerator / denominator), denominator > 0: C++ division truncates towards zero.
+std::int64_t floorDivision(std::int64_t numerator, std::int64_t denominator)
+{
+    const std::int64_t quotient = numerator / denominator;
+    return numerator % denominator < 0 ? quotient - 1 : quotient;
+}
+
+// numerator / denominator (denominator > 0) to the nearest whole number, halves down:
+// ceil(n / d - 1/2), which is -floor((d - 2n) / 2d).
 std::int64_t nearestRoundingDown(std::int64_t numerator, std::int64_t denominator)
 {
-    // ceil((2n - d) / 2d), by floor division of the negated numerator.
-    const std::int64_t twice = 2 * numerator - denominator;
-    const std::int64_t doubled = 2 * denominator;
-    const std::int64_t quotient = -twice / doubled;
-    const std::int64_t floorOfNegated = (-twice % doubled != 0 && -twice < 0) ? quotient - 1 : quotient;
-    return -floorOfNegated;
+    return -floorDivision(denominator - 2 * numerator, 2 * denominator);
 }
 
 } // namespace

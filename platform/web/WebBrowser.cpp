@@ -105,10 +105,7 @@ WebBrowser::WebBrowser(Use use, QWidget* parent)
     m_rendererCheck.setInterval(RendererCheckMs);
     connect(&m_rendererCheck, &QTimer::timeout, this, &WebBrowser::checkRenderer);
     m_refusal.setSingleShot(true);
-    connect(&m_refusal, &QTimer::timeout, this, [this] {
-        for (; m_refusalsUntold > 0; --m_refusalsUntold)
-            m_reads->add({{Status::Refused, ErrorDomain::None, 0}, HtmlDocument()});
-    });
+    connect(&m_refusal, &QTimer::timeout, this, [this] { tellRefusals(Status::Refused); });
 }
 
 // The page outlives this part of the view and may still report while it goes.
@@ -201,6 +198,13 @@ void WebBrowser::refuse()
     m_refusal.start(0);
 }
 
+// Every refusal not yet told completes, as `status`.
+void WebBrowser::tellRefusals(Status status)
+{
+    for (; m_refusalsUntold > 0; --m_refusalsUntold)
+        m_reads->add({{status, ErrorDomain::None, 0}, HtmlDocument()});
+}
+
 void WebBrowser::SetReplyCap(qint64 bytes)
 {
     if (m_use == Use::Read)
@@ -218,8 +222,7 @@ void WebBrowser::endLoad(const LoadOutcome& outcome)
     const bool wasLoading = m_loading;
     // Refusals not yet told are cut short like loads: none may reach a navigation after them.
     m_refusal.stop();
-    for (; m_refusalsUntold > 0; --m_refusalsUntold)
-        m_reads->add({{Status::Stopped, ErrorDomain::None, 0}, HtmlDocument()});
+    tellRefusals(Status::Stopped);
     if (m_page)
         dropPage();
     m_reads->abandonAll(Status::Stopped);

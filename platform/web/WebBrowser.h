@@ -66,6 +66,7 @@ protected:
 private:
     void attachFreshPage();
     void refuse();
+    void tellRefusals(LoadOutcome::Status status);
     void dropPage();
     void loadingChanged(const QWebEngineLoadingInfo& loading);
     void rendererGone();

@@ -558,7 +558,7 @@ void TestApp::aria2Call()
     QFETCH(QString, params);
     const app::Aria2Download download{{"http://a.example/f", "http://b.example/f"},
                                       name.isNull() ? std::nullopt : std::optional<QString>(name)};
-    const QJsonObject call = QJsonDocument::fromJson(app::AddUriRequest(download, secret)).object();
+    const QJsonObject call = QJsonDocument::fromJson(app::addUriRequest(download, secret)).object();
     QCOMPARE(call.value("jsonrpc").toString(), QStringLiteral("2.0"));
     QCOMPARE(call.value("method").toString(), QStringLiteral("aria2.addUri"));
     QVERIFY(!call.value("id").toString().isEmpty());
