@@ -1,5 +1,6 @@
 #include "app/lookup/Settings.h"
 
+#include "app/lookup/Addresses.h"
 #include "app/lookup/WholeNumber.h"
 
 #include <QUrl>
@@ -65,14 +66,6 @@ QString wholeNumberError(const char* variable, const char* unit, int lowest, int
         .arg(value);
 }
 
-bool isWebAddress(const QString& value)
-{
-    const QUrl url(value, QUrl::StrictMode);
-    return url.isValid() &&
-           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
-           !url.host().isEmpty();
-}
-
 } // namespace
 
 QString Settings::HomePageUrl() const
@@ -118,7 +111,7 @@ SettingsOrError readSettings(const QProcessEnvironment& environment)
                 wholeNumberError("NORVO_MAX_REPLY_BYTES", "bytes", MinMaxReplyBytes, MaxMaxReplyBytes, cap)};
     settings.maxReplyBytes = *capBytes;
     settings.aria2Rpc = environment.value(QStringLiteral("NORVO_ARIA2_RPC"));
-    if (!settings.aria2Rpc.isEmpty() && !isWebAddress(settings.aria2Rpc))
+    if (!settings.aria2Rpc.isEmpty() && !openableAddress(settings.aria2Rpc))
         // The address may carry a user and password: the message does not repeat it.
         return {std::nullopt, QStringLiteral("NORVO_ARIA2_RPC must be an http or https address, like "
                                              "http://127.0.0.1:6800/jsonrpc.")};
