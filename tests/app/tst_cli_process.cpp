@@ -3,6 +3,7 @@
 #include "tests/support/Aria2Daemon.h"
 #include "tests/support/AuthProxy.h"
 #include "tests/support/ClosedPort.h"
+#include "tests/support/Environment.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/Messages.h"
@@ -89,6 +90,9 @@ private slots:
 private:
     // Waits in the event loop: the service answers from this process.
     // Against the demo service, or the one at `servicePort`.
+    // The program's environment: no display and no proxy, the service (and the author) at
+    // `serviceHost`, its home in the run's own folder.
+    QProcessEnvironment environmentFor(const QString& serviceHost, const QString& checksum = Checksum) const;
     Ended started(const QStringList& arguments, const QString& checksum,
                   const LoadedLibraries* loaded = nullptr, quint16 servicePort = 0) const;
     QString link(const QString& pickCode) const { return loopback::shareLink(m_port, pickCode); }
@@ -106,18 +110,24 @@ void TestCliProcess::initTestCase()
     QVERIFY(m_port != 0);
 }
 
+QProcessEnvironment TestCliProcess::environmentFor(const QString& serviceHost, const QString& checksum) const
+{
+    QProcessEnvironment environment = support::withoutProxies(QProcessEnvironment::systemEnvironment());
+    for (const char* gone : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(gone));
+    environment.insert(QStringLiteral("NORVO_SERVICE_HOST"), serviceHost);
+    environment.insert(QStringLiteral("NORVO_AUTHOR_HOST"), serviceHost);
+    environment.insert(QStringLiteral("NORVO_CLIENT_CHECKSUM"), checksum);
+    environment.insert(QStringLiteral("HOME"), m_home.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
+    return environment;
+}
+
 Ended TestCliProcess::started(const QStringList& arguments, const QString& checksum,
                               const LoadedLibraries* loaded, quint16 servicePort) const
 {
     const quint16 port = servicePort != 0 ? servicePort : m_port;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* gone : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "http_proxy", "all_proxy"})
-        environment.remove(QLatin1String(gone));
-    environment.insert(QStringLiteral("NORVO_SERVICE_HOST"), loopback::host(port));
-    environment.insert(QStringLiteral("NORVO_AUTHOR_HOST"), loopback::host(port));
-    environment.insert(QStringLiteral("NORVO_CLIENT_CHECKSUM"), checksum);
-    environment.insert(QStringLiteral("HOME"), m_home.path());
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
+    QProcessEnvironment environment = environmentFor(loopback::host(port), checksum);
     if (loaded)
         loaded->setUp(environment);
 
@@ -241,10 +251,7 @@ void TestCliProcess::aria2DownloadsEachFileOnce()
     const quint16 port = service.listen();
     QVERIFY(port != 0);
     service.serveFiles();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("NORVO_SERVICE_HOST"), loopback::host(port));
-    environment.insert(QStringLiteral("NORVO_CLIENT_CHECKSUM"), Checksum);
-    environment.insert(QStringLiteral("HOME"), m_home.path());
+    const QProcessEnvironment environment = environmentFor(loopback::host(port));
     const QTemporaryDir downloads;
     QProcess lookup;
     QProcess aria2;
@@ -296,9 +303,7 @@ void TestCliProcess::sendToAria2()
     Aria2Daemon aria2(Secret);
     if (running)
         QVERIFY(aria2.start());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("NORVO_SERVICE_HOST"), loopback::host(port));
-    environment.insert(QStringLiteral("NORVO_CLIENT_CHECKSUM"), Checksum);
+    QProcessEnvironment environment = environmentFor(loopback::host(port));
     environment.insert(QStringLiteral("NORVO_ARIA2_RPC"), aria2.rpcAddress());
     environment.insert(QStringLiteral("NORVO_ARIA2_SECRET"), secret);
     QProcess lookup;
@@ -360,14 +365,11 @@ void TestCliProcess::proxyLogin()
     // A host under .example, reached through the proxy alone: no name is looked up anywhere.
     const QString host = QStringLiteral("norvo.example:%1").arg(m_port);
     const QString link = QStringLiteral("http://%1/file/nvdemo1").arg(host);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = environmentFor(host);
     environment.remove(QStringLiteral("no_proxy"));
     environment.insert(QStringLiteral("http_proxy"),
                        up ? proxy.address(user, password)
                           : QStringLiteral("http://norvo:x@127.0.0.1:%1").arg(closedPort()));
-    environment.insert(QStringLiteral("NORVO_SERVICE_HOST"), host);
-    environment.insert(QStringLiteral("NORVO_CLIENT_CHECKSUM"), Checksum);
-    environment.insert(QStringLiteral("HOME"), m_home.path());
     QProcess lookup;
     lookup.setProcessEnvironment(environment);
     QSignalSpy finished(&lookup, &QProcess::finished);
@@ -439,10 +441,7 @@ void TestCliProcess::outputThatCannotBeWritten()
                      {200, "text/plain", pickCodeReply(DemoService::files().front())});
     const QString one = loopback::shareLink(service.port(), QStringLiteral("f"));
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("NORVO_SERVICE_HOST"), loopback::host(service.port()));
-    environment.insert(QStringLiteral("NORVO_CLIENT_CHECKSUM"), Checksum);
-    environment.insert(QStringLiteral("HOME"), m_home.path());
+    const QProcessEnvironment environment = environmentFor(loopback::host(service.port()));
     QProcess process;
     process.setProcessEnvironment(environment);
     // A pipe whose reading end is closed before the program starts, as `| head -1` leaves it.

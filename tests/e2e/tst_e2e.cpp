@@ -3,6 +3,7 @@
 // (ImageMagick's import); and its command line, run while the window is open.
 #include "tests/support/ChildProcess.h"
 #include "tests/support/DemoLines.h"
+#include "tests/support/Environment.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/Messages.h"
 #include "tests/support/Patience.h"
@@ -256,9 +257,7 @@ void tst_e2e::initTestCase()
     QVERIFY(m_scratch.isValid());
 
     // Requests go straight to 127.0.0.1, never through a proxy.
-    for (const char* proxy :
-         {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
-        m_environment.remove(QLatin1String(proxy));
+    m_environment = support::withoutProxies(m_environment);
     m_environment.insert(QStringLiteral("no_proxy"), QStringLiteral("127.0.0.1"));
     m_environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     m_environment.remove(QStringLiteral("WAYLAND_DISPLAY"));

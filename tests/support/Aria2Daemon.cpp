@@ -1,6 +1,7 @@
 #include "tests/support/Aria2Daemon.h"
 
 #include "tests/support/ClosedPort.h"
+#include "tests/support/Environment.h"
 #include "tests/support/Patience.h"
 
 #include <QTcpSocket>
@@ -23,33 +24,24 @@ Aria2Daemon::Aria2Daemon(QString secret)
 {
 }
 
-Aria2Daemon::~Aria2Daemon()
-{
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    m_process.waitForFinished();
-}
+Aria2Daemon::~Aria2Daemon() = default;
 
 bool Aria2Daemon::start()
 {
     // It fetches from 127.0.0.1 only, never through a proxy the test process may have been given.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* proxy :
-         {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
-        environment.remove(QLatin1String(proxy));
-    m_process.setProcessEnvironment(environment);
-    m_process.start(QStringLiteral("aria2c"),
-                    {"--no-conf", "--quiet", "--enable-rpc",
-                     QStringLiteral("--rpc-listen-port=%1").arg(m_port),
-                     QStringLiteral("--rpc-secret=") + m_secret, "--dir=" + m_folder.path()});
-    if (!m_process.waitForStarted())
+    m_process = std::make_unique<ChildProcess>(
+        QStringLiteral("aria2c"),
+        QStringList{"--no-conf", "--quiet", "--enable-rpc",
+                    QStringLiteral("--rpc-listen-port=%1").arg(m_port),
+                    QStringLiteral("--rpc-secret=") + m_secret, "--dir=" + m_folder.path()},
+        support::withoutProxies(QProcessEnvironment::systemEnvironment()));
+    if (!m_process->process().waitForStarted())
         return false;
     // Ready once it takes connections; one that has ended never will.
     bool ready = false;
     const auto settled = [&] {
         ready = accepts(m_port);
-        return ready || m_process.state() == QProcess::NotRunning;
+        return ready || !m_process->running();
     };
     return QTest::qWaitFor(settled, support::Patience) && ready;
 }
