@@ -475,7 +475,7 @@ void TestApp::resultOfALoad()
 void TestApp::timedOut()
 {
     QCOMPARE(app::timedOut().outcome, LookupOutcome::Timeout);
-    QCOMPARE(app::timedOut().text, QStringLiteral("Norvo服务器没有响应，请稍后重试"));
+    QCOMPARE(app::timedOut().text, expected::NoAnswer);
 }
 
 // The engine drops an address past 2 MiB unsent, and its load never ends.
@@ -578,11 +578,11 @@ void TestApp::aria2Answer_data()
         << int(QNetworkReply::ProtocolInvalidOperationError)
         << QByteArray(
                "{\"id\":\"x\",\"jsonrpc\":\"2.0\",\"error\":{\"code\":1,\"message\":\"Unauthorized\"}}")
-        << QStringLiteral("aria2拒绝了请求：Unauthorized");
+        << expected::Aria2Refused + "Unauthorized";
     QTest::newRow("no aria2") << int(QNetworkReply::ConnectionRefusedError) << QByteArray()
-                              << QStringLiteral("无法连接aria2：Connection refused");
+                              << expected::Aria2Unreachable + "Connection refused";
     QTest::newRow("something else answered") << int(QNetworkReply::NoError) << QByteArray("<html>")
-                                             << QStringLiteral("aria2拒绝了请求：no download in its answer");
+                                             << expected::Aria2Refused + "no download in its answer";
 }
 
 void TestApp::aria2Answer()

@@ -284,8 +284,8 @@ void TestCliProcess::sendToAria2_data()
     QTest::addColumn<QString>("message"); // the start of each link's line on standard error
     QTest::newRow("sent") << Secret << true << 0 << QString();
     QTest::newRow("a wrong secret") << QStringLiteral("not-it") << true << 5
-                                    << QStringLiteral("aria2拒绝了请求：Unauthorized");
-    QTest::newRow("aria2 not running") << Secret << false << 5 << QStringLiteral("无法连接aria2：");
+                                    << expected::Aria2Refused + "Unauthorized";
+    QTest::newRow("aria2 not running") << Secret << false << 5 << expected::Aria2Unreachable;
 }
 
 // --send with a real aria2 on 127.0.0.1: each file arrives once, named, with its bytes, and its GID is
@@ -342,7 +342,7 @@ void TestCliProcess::proxyLogin_data()
     QTest::addColumn<bool>("up");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message"); // on standard error after the link; none for addresses
-    const QString refused = QStringLiteral("代理服务器拒绝了登录，请检查代理设置");
+    const QString refused = expected::ProxyRefused;
     QTest::newRow("the right login") << QByteArray("norvo") << QByteArray("pa:ss@1") << true << 0
                                      << QString();
     QTest::newRow("a wrong password") << QByteArray("norvo") << QByteArray("wrong") << true << 3 << refused;

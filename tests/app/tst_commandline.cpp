@@ -4,7 +4,6 @@
 #include "app/cli/RunOptions.h"
 #include "app/lookup/Settings.h"
 #include "app/window/Form1.h"
-#include "controls/xpbutton/XPButton.h"
 #include "platform/web/PrepareWebEngine.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/DemoLines.h"
@@ -21,7 +20,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryFile>
 #include <QtTest>
@@ -33,6 +31,7 @@ using app::RunOptions;
 using expected::InvalidCode;
 using expected::Unreachable;
 using expected::Unreadable;
+using loopback::settingsFor;
 using loopback::shareLink;
 using Mode = RunOptions::Mode;
 using Format = RunOptions::Format;
@@ -77,11 +76,6 @@ Expected expectedFor(const QString& pickCode)
     if (pickCode == u"empty")
         return {{}, "f"};
     return {{}, QJsonValue::Null};
-}
-
-app::Settings settingsFor(quint16 port)
-{
-    return loopback::settingsFor(port, Checksum);
 }
 
 const DemoFile& demoFile(int index)
@@ -142,8 +136,7 @@ std::unique_ptr<Form1> openWindow(const app::Settings& settings)
 std::optional<QString> shownBy(Form1& window, const QString& link)
 {
     auto* text2 = window.findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
-    window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(link);
-    QTest::mouseClick(window.findChild<XPButton*>(QStringLiteral("XPButton1")), Qt::LeftButton);
+    resultbox::lookUpIn(window, link);
     if (!text2->toPlainText().isEmpty())
         return std::nullopt;
     return resultbox::resultOf(text2, Patience);
@@ -678,8 +671,6 @@ void TestCommandLine::retries()
     QCOMPARE(looked->traces.size(), tries);
 }
 
-// The links an engine was to read and could not are unreadable; the next link that needs it starts
-// it again, and the links that need none keep their results.
 void TestCommandLine::engineThatFails_data()
 {
     QTest::addColumn<QString>("engine");
@@ -687,6 +678,8 @@ void TestCommandLine::engineThatFails_data()
     QTest::newRow("ends at once") << QStringLiteral("/bin/false");
 }
 
+// Each link an engine that cannot start or ends was to read is unreadable, the later one too; the
+// link that needs no engine keeps its result.
 void TestCommandLine::engineThatFails()
 {
     QFETCH(QString, engine);

@@ -89,12 +89,8 @@ using expected::NoAnswer;
 using expected::Unreachable;
 using expected::Unreadable;
 using loopback::host;
+using loopback::settingsFor;
 using loopback::shareLink;
-
-app::Settings settingsFor(quint16 port)
-{
-    return loopback::settingsFor(port, Checksum);
-}
 
 QString textOf(const QWidget* widget)
 {
@@ -393,8 +389,7 @@ bool TestForm1::pressWith(const QString& pickCode) const
 {
     auto* text2 = m_faulty->findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
     text2->setPlainText(QStringLiteral("the last lookup's addresses"));
-    m_faulty->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(faultyLink(pickCode));
-    QTest::mouseClick(m_faulty->findChild<XPButton*>(QStringLiteral("XPButton1")), Qt::LeftButton);
+    resultbox::lookUpIn(*m_faulty, faultyLink(pickCode));
     return text2->toPlainText().isEmpty();
 }
 
@@ -597,11 +592,14 @@ void TestForm1::hiddenControlsAreNotOfferedAndTheRestInReadingOrder()
 // A screen reader hears that the lookup has ended: the result box tells of the text put in it.
 void TestForm1::resultIsAnnounced()
 {
+    QVERIFY(activate());
+    auto* text2 = control<QPlainTextEdit>("Text2");
+    text2->setPlainText(QStringLiteral("the last lookup's addresses"));
+    // Told from the press on: only the result can be inserted.
     const AccessibilityEvents events;
-    const std::optional<QString> result =
-        lookUp(shareLink(m_port, DemoService::files().front().pickCode), Trigger::Click);
-    QVERIFY(result);
-    QVERIFY(AccessibilityEvents::count(control("Text2"), QAccessible::TextInserted) > 0);
+    resultbox::lookUpIn(*m_window, shareLink(m_port, DemoService::files().front().pickCode));
+    QVERIFY(resultOf(text2));
+    QVERIFY(AccessibilityEvents::count(text2, QAccessible::TextInserted) > 0);
 }
 
 void TestForm1::texts_data()
@@ -955,8 +953,7 @@ void TestForm1::versionPageDialogHoldsNothingUp()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QVERIFY(!loaded.isEmpty() || loaded.wait(Patience));
 
-    window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(shareLink(site.port(), file.pickCode));
-    QTest::mouseClick(window.findChild<XPButton*>(QStringLiteral("XPButton1")), Qt::LeftButton);
+    resultbox::lookUpIn(window, shareLink(site.port(), file.pickCode));
     const std::optional<QString> result =
         resultOf(window.findChild<QPlainTextEdit*>(QStringLiteral("Text2")));
 
@@ -983,21 +980,16 @@ void TestForm1::sendToAria2FromTheMenu()
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     const DemoFile& file = DemoService::files().at(2);
-    window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(shareLink(port, file.pickCode));
-    QTest::mouseClick(window.findChild<XPButton*>(QStringLiteral("XPButton1")), Qt::LeftButton);
+    resultbox::lookUpIn(window, shareLink(port, file.pickCode));
     auto* text2 = window.findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
     QVERIFY(resultOf(text2));
 
-    emit text2->customContextMenuRequested(QPoint(5, 5));
-    QMenu* menu = nullptr;
-    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
-    const QList<QAction*> actions = menu->actions();
-    const auto send = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
-        return action->text() == QStringLiteral("发送到aria2下载");
-    });
-    QVERIFY(send != actions.end());
-    QVERIFY((*send)->isEnabled());
-    (*send)->trigger();
+    QMenu* menu = resultbox::openMenu(text2, QPoint(5, 5));
+    QVERIFY(menu);
+    QAction* send = resultbox::entry(menu, expected::SendToAria2);
+    QVERIFY(send);
+    QVERIFY(send->isEnabled());
+    send->trigger();
     menu->close();
 
     const QRegularExpression sent(QStringLiteral("^已发送到aria2（任务 [0-9a-f]{16}）$"));
@@ -1058,16 +1050,15 @@ void TestForm1::proxyLogin()
     Form1 window(settings);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    window.findChild<QLineEdit*>(QStringLiteral("Text1"))
-        ->setText(QStringLiteral("http://%1/file/%2").arg(host, DemoService::files().front().pickCode));
-    QTest::mouseClick(window.findChild<XPButton*>(QStringLiteral("XPButton1")), Qt::LeftButton);
+    resultbox::lookUpIn(window,
+                        QStringLiteral("http://%1/file/%2").arg(host, DemoService::files().front().pickCode));
     const std::optional<QString> result =
         resultOf(window.findChild<QPlainTextEdit*>(QStringLiteral("Text2")));
     QVERIFY(result);
     if (reached)
         QCOMPARE(*result, expectedLines(DemoService::files().front()));
     else
-        QCOMPARE(*result, QStringLiteral("代理服务器拒绝了登录，请检查代理设置"));
+        QCOMPARE(*result, expected::ProxyRefused);
     QCOMPARE(proxy.passed(), reached ? 1 : 0);
     QVERIFY2(proxy.requests() <= 2, qPrintable(QString::number(proxy.requests())));
 }

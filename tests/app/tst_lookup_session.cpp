@@ -78,6 +78,7 @@ private slots:
     void aRequestsEndIsToldOnceWithHowItsLoadEnded();
     void theTimeLimitGivesTheRequestUp();
     void aNewLookupGivesUpTheOneRunning();
+    void aNewLookupHasATimeLimitOfItsOwn();
     void aRequestThatEndsTwiceIsToldOnce();
     void aNewLookupMayStartFromTheEnd();
     void anEndedRequestGoesWithTheSession();
@@ -122,8 +123,20 @@ void TestLookupSession::aNewLookupGivesUpTheOneRunning()
     QVERIFY(scripted.made.at(0).isNull());
     QVERIFY(scripted.ended.wait());
     QCOMPARE(endOf(scripted.ended, 0).result.outcome, LookupOutcome::Unreachable);
-    // The first would have ended before the second, and the time limit is the second's own.
+    // The first would have ended before the second; nothing more may come.
     QTest::qWait(TimeLimitMs * 2);
+    QCOMPARE(scripted.ended.size(), 1);
+}
+
+void TestLookupSession::aNewLookupHasATimeLimitOfItsOwn()
+{
+    Scripted scripted({{Never, Refused}, {TimeLimitMs / 2, Refused}});
+    scripted.session.start(QStringLiteral("http://service.example/first"));
+    QTest::qWait(TimeLimitMs * 3 / 4); // the first's time limit runs on meanwhile
+    scripted.session.start(QStringLiteral("http://service.example/second"));
+    // It ends after the first's limit has passed, well within its own.
+    QVERIFY(scripted.ended.wait(TimeLimitMs * 10));
+    QCOMPARE(endOf(scripted.ended, 0).result.outcome, LookupOutcome::Unreachable);
     QCOMPARE(scripted.ended.size(), 1);
 }
 

@@ -4,11 +4,11 @@
 #include "platform/web/PrepareWebEngine.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/Messages.h"
+#include "tests/support/ResultBox.h"
 #include "tools/demo-service/DemoService.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -18,11 +18,13 @@
 
 namespace {
 
-using loopback::Checksum;
-const QString CopyAll = QStringLiteral("复制全部下载地址");
-const QString OpenThis = QStringLiteral("打开此地址");
-const QString SendAll = QStringLiteral("发送到aria2下载");
+using expected::CopyAll;
 using expected::Label;
+using expected::OpenThis;
+using expected::SendToAria2;
+using loopback::Checksum;
+using resultbox::entry;
+using resultbox::openMenu;
 const QString Addresses =
     QStringLiteral("\n%1\nhttp://dl1.norvo.example/d/a.zip\n%1\nhttp://dl2.norvo.example/d/a.zip").arg(Label);
 
@@ -36,22 +38,6 @@ QPoint pointerAt(const QPlainTextEdit* box, Pointer pointer, int line)
     QTextCursor cursor(box->document()->findBlockByNumber(line));
     cursor.movePosition(QTextCursor::EndOfBlock);
     return box->cursorRect(cursor).center() - QPoint(2, 0);
-}
-
-// The menu the box opens for a right click at `at`, left open; null when none opened.
-QMenu* openMenu(QPlainTextEdit* box, QPoint at)
-{
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(box->viewport(), &event);
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
-
-QAction* entry(const QMenu* menu, const QString& text)
-{
-    const QList<QAction*> actions = menu->actions();
-    const auto found = std::find_if(actions.cbegin(), actions.cend(),
-                                    [&](const QAction* action) { return action->text() == text; });
-    return found == actions.cend() ? nullptr : *found;
 }
 
 QStringList entryTexts(const QMenu* menu)
@@ -147,9 +133,9 @@ void TestResultMenu::entries()
     QCOMPARE(usualTexts, (QStringList{"撤消(&U)", "重做(&R)", "", "剪切(&T)", "复制(&C)", "粘贴(&P)", "删除",
                                       "", "全选"}));
     QCOMPARE(entryTexts(menu),
-             entryTexts(usual.get()) + (QStringList{QString(), CopyAll, OpenThis, SendAll}));
+             entryTexts(usual.get()) + (QStringList{QString(), CopyAll, OpenThis, SendToAria2}));
     // The window's settings name no aria2.
-    QVERIFY(!entry(menu, SendAll)->isEnabled());
+    QVERIFY(!entry(menu, SendToAria2)->isEnabled());
     QAction* copyAll = entry(menu, CopyAll);
     QCOMPARE(entry(menu, OpenThis)->isEnabled(), canOpen);
     QCOMPARE(copyAll->isEnabled(), !copied.isNull());
@@ -190,7 +176,9 @@ void TestResultMenu::openHandsOnTheAddressUnderThePointer()
 
     QMenu* menu = openMenu(&box, pointerAt(&box, Pointer::OnLine, line));
     QVERIFY(menu);
-    entry(menu, OpenThis)->trigger();
+    QAction* openThis = entry(menu, OpenThis);
+    QVERIFY(openThis);
+    openThis->trigger();
     QCOMPARE(calls, QStringList{opened});
 }
 
@@ -221,7 +209,8 @@ void TestResultMenu::sendHandsOnEveryAddress()
 
     QMenu* menu = openMenu(&box, pointerAt(&box, Pointer::OnLine, 0));
     QVERIFY(menu);
-    QAction* sendAll = entry(menu, SendAll);
+    QAction* sendAll = entry(menu, SendToAria2);
+    QVERIFY(sendAll);
     QCOMPARE(sendAll->isEnabled(), !sent.isEmpty());
     if (sendAll->isEnabled())
         sendAll->trigger();

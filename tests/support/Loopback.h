@@ -15,7 +15,7 @@ inline const QString Checksum = QStringLiteral("0123456789ABCDEF0123456789ABCDEF
 // "127.0.0.1:PORT".
 QString host(quint16 port);
 // Both hosts at the port, with `checksum`.
-app::Settings settingsFor(quint16 port, const QString& checksum);
+app::Settings settingsFor(quint16 port, const QString& checksum = Checksum);
 QString shareLink(quint16 port, const QString& pickCode);
 // The pick-code request for `pickCode` as the server sees its target: the address without its
 // scheme and host.

@@ -12,6 +12,14 @@ inline const QString Unreadable = QStringLiteral("无法读取Norvo服务器的�
 inline const QString NoAddresses = QStringLiteral("Norvo服务器的回复中没有下载地址");
 inline const QString LinkTooLong = QStringLiteral("分享地址太长");
 inline const QString TooLarge = QStringLiteral("Norvo服务器的回复太大，无法读取");
+inline const QString ProxyRefused = QStringLiteral("代理服务器拒绝了登录，请检查代理设置");
+// How a send to aria2 went, before what aria2 said.
+inline const QString Aria2Refused = QStringLiteral("aria2拒绝了请求：");
+inline const QString Aria2Unreachable = QStringLiteral("无法连接aria2：");
+// The result box's own menu entries.
+inline const QString CopyAll = QStringLiteral("复制全部下载地址");
+inline const QString OpenThis = QStringLiteral("打开此地址");
+inline const QString SendToAria2 = QStringLiteral("发送到aria2下载");
 // The line before each download address in the result.
 inline const QString Label = QStringLiteral("真实下载地址:");
 

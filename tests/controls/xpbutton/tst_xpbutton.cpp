@@ -823,9 +823,13 @@ void TestXPButton::sameAsTheReference_data()
     QString error;
     const QList<gdireference::Case> cases = gdireference::load(gdireference::pixelFile(), error);
     QVERIFY2(!cases.isEmpty(), qPrintable(error));
+    int looks = 0;
     for (const gdireference::Case& look : cases)
-        if (look.line.startsWith(QLatin1String("button ")))
+        if (look.line.startsWith(QLatin1String("button "))) {
             QTest::newRow(qPrintable(look.line)) << look.line << look.pixels;
+            ++looks;
+        }
+    QVERIFY2(looks > 0, "the reference holds no look of the button");
 }
 
 // Every look of every style, as the real platform draws the redraw's calls: the button's pixels

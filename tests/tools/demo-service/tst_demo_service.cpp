@@ -45,11 +45,6 @@ Reply get(const QString& address)
             reply->header(QNetworkRequest::ContentTypeHeader).toString(), reply->readAll()};
 }
 
-app::Settings serviceOn(quint16 port, const QString& checksum = Checksum)
-{
-    return {QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("127.0.0.1:%1").arg(port), checksum};
-}
-
 bool isPlainOrJson(const QString& contentType)
 {
     return contentType.startsWith(QLatin1String("text/plain")) ||
@@ -106,7 +101,7 @@ private:
 
 Reply TestDemoService::demoReply(const QString& pickCode) const
 {
-    const app::Settings settings = serviceOn(m_port);
+    const app::Settings settings = loopback::settingsFor(m_port);
     const QString link = settings.ShareLinkPrefix() + pickCode;
     return get(app::requestAddress(settings, app::pickCodeFromLink(link, settings.ShareLinkPrefix())));
 }
@@ -206,7 +201,7 @@ void TestDemoService::sizedRepliesNameTheirFile()
 {
     QFETCH(QString, pickCode);
     QFETCH(int, kib);
-    const Reply reply = get(app::requestAddress(serviceOn(m_port), pickCode));
+    const Reply reply = get(app::requestAddress(loopback::settingsFor(m_port), pickCode));
     QVERIFY(reply.finished);
     QCOMPARE(reply.status, 200);
 
@@ -254,7 +249,7 @@ void TestDemoService::invalidRequestsGetNoFileName()
 {
     QFETCH(QString, pickCode);
     QFETCH(QString, checksum);
-    const Reply reply = get(app::requestAddress(serviceOn(m_port, checksum), pickCode));
+    const Reply reply = get(app::requestAddress(loopback::settingsFor(m_port, checksum), pickCode));
     QVERIFY(reply.finished);
     QCOMPARE(reply.status, 200);
     QVERIFY2(isPlainOrJson(reply.contentType), qPrintable(reply.contentType));
@@ -276,7 +271,7 @@ void TestDemoService::otherRequestsAreNotFound()
 
 void TestDemoService::versionPage()
 {
-    const Reply reply = get(serviceOn(m_port).VersionPageUrl());
+    const Reply reply = get(loopback::settingsFor(m_port).VersionPageUrl());
     QVERIFY(reply.finished);
     QCOMPARE(reply.status, 200);
     QVERIFY2(reply.contentType.startsWith(QLatin1String("text/html")), qPrintable(reply.contentType));
@@ -311,12 +306,13 @@ void TestDemoService::programPrintsItsPortAndStopsOnSigterm()
     const quint16 port = program.readLine().trimmed().toUShort(&ok);
     QVERIFY(ok && port != 0);
 
-    const Reply reply = get(app::requestAddress(serviceOn(port, OtherChecksum), QStringLiteral("nvdemo1")));
+    const Reply reply =
+        get(app::requestAddress(loopback::settingsFor(port, OtherChecksum), QStringLiteral("nvdemo1")));
     QVERIFY(reply.finished);
     QVERIFY2(reply.body.contains("FileName"), reply.body.constData());
 
-    const Reply large = get(
-        app::requestAddress(serviceOn(port, OtherChecksum), QLatin1String(DemoService::LargeReplyPickCode)));
+    const Reply large = get(app::requestAddress(loopback::settingsFor(port, OtherChecksum),
+                                                QLatin1String(DemoService::LargeReplyPickCode)));
     QVERIFY(large.finished);
     QCOMPARE(large.status, 200);
     QVERIFY(!large.body.contains("FileName"));
