@@ -1,6 +1,6 @@
 # Helpers of the measuring scripts in bench/, sourced after `cd` to the repository's root. They run
-# the real program under Xvfb against the demo service on 127.0.0.1, in a scratch directory that
-# goes, with every process they started, when the script ends.
+# the real program under Xvfb against the demo service or bench/stand_in_service.py on 127.0.0.1, in
+# a scratch directory that goes, with every process they started, when the script ends.
 
 bench_name=$(basename "$0" .sh)
 build=${BUILD_DIR:-build}
@@ -28,6 +28,12 @@ descendants() {
     descendants "$child"
   done
 }
+
+# KiB as MiB, one decimal.
+mib() { awk -v kib="$1" 'BEGIN { printf "%.1f", kib / 1024 }'; }
+
+# The middle of the numbers on standard input, the lower one of two.
+median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
 # Proportional set size in KiB, summed over a process and everything it started. Given parts of
 # it by their names in smaps_rollup (Pss_Anon, Pss_File, Pss_Shmem), the sum of those instead.
@@ -81,6 +87,17 @@ start_demo_service() {
   port=$(head -n 1 "$scratch/service")
   [[ "$port" =~ ^[0-9]+$ ]] || fail "the demo service did not start"
   export NORVO_AUTHOR_HOST="127.0.0.1:$port" NORVO_SERVICE_HOST="127.0.0.1:$port"
+}
+
+# bench/stand_in_service.py in MODE $1; the variable named $2 gets the port it listens on.
+start_stand_in() {
+  local output="$scratch/stand-in-$1" listening
+  bench/stand_in_service.py "$1" >"$output" &
+  pids+=($!)
+  for _ in $(seq 50); do [[ -s "$output" ]] && break; sleep 0.1; done
+  listening=$(head -n 1 "$output")
+  [[ "$listening" =~ ^[0-9]+$ ]] || fail "the stand-in service did not start"
+  printf -v "$2" '%s' "$listening"
 }
 
 start_xvfb() {

@@ -44,6 +44,6 @@ for ((run = 1; run <= runs; run++)); do
   times+=("$took")
 done
 
-median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+median=$(printf '%s\n' "${times[@]}" | median)
 echo "median over $runs runs: $links links in $median ms ($((median / links)) ms a link), goal ${goal_ms} ms"
 ((median <= goal_ms)) || fail "over the goal"

@@ -17,7 +17,7 @@ build_program
 start_demo_service
 unset DISPLAY
 program_path="$build/app/norvohelper-mini"
-checksum=$("$program_path" --help >/dev/null; sed -n 's/.*DefaultClientChecksum\[\] = "\(.*\)";/\1/p' app/lookup/Settings.h)
+checksum=$(sed -n 's/.*DefaultClientChecksum\[\] = "\(.*\)";/\1/p' app/lookup/Settings.h)
 request() { echo "http://127.0.0.1:$1/?ct=upload_api&ac=get_pick_code_info&pickcode=$2&checksum=$checksum&version=1160"; }
 
 # Milliseconds of one run of the command given.
@@ -27,7 +27,6 @@ ms_of() {
   "$@" >/dev/null 2>&1 || fail "failed: $*"
   echo $((($(date +%s%N) - started) / 1000000))
 }
-median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 median_ms() {
   local i
   for ((i = 0; i < runs; i++)); do ms_of "$@"; done | median
@@ -47,7 +46,6 @@ peak_pss_of() {
   wait "$pid" || true
   echo "$peak"
 }
-mib() { awk -v kib="$1" 'BEGIN { printf "%.1f", kib / 1024 }'; }
 
 link="http://127.0.0.1:$port/file/nvdemo1"
 get_ms=$(median_ms "$program_path" --get "$link")
@@ -60,13 +58,8 @@ batch_ms=$(median_ms "$program_path" --get --batch-file "$scratch/links")
 curl_batch_ms=$(median_ms curl -s -K "$scratch/curl.conf")
 batch_peak=$(peak_pss_of "$program_path" --get --batch-file "$scratch/links")
 
-bench/stand_in_service.py endless >"$scratch/endless" &
-pids+=($!)
-bench/stand_in_service.py slow >"$scratch/slow" &
-pids+=($!)
-for _ in $(seq 50); do [[ -s "$scratch/endless" && -s "$scratch/slow" ]] && break; sleep 0.1; done
-endless_port=$(head -n 1 "$scratch/endless")
-slow_port=$(head -n 1 "$scratch/slow")
+start_stand_in endless endless_port
+start_stand_in slow slow_port
 # At rest: a lookup that waits 50 ms for its reply, long enough to be sampled.
 idle=$(NORVO_SERVICE_HOST="127.0.0.1:$slow_port" peak_pss_of "$program_path" --get "http://127.0.0.1:$slow_port/file/x")
 endless_peak=$(NORVO_SERVICE_HOST="127.0.0.1:$endless_port" peak_pss_of "$program_path" --get "http://127.0.0.1:$endless_port/file/endless")

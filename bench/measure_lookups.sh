@@ -46,8 +46,6 @@ settled_pss() {
   own=$(pss_kib "$program" Pss_Anon Pss_Shmem)
 }
 
-mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
-
 # PSS $1, own part $2, as shown.
 pss_line() { printf '%s MiB (own pages %s MiB, mapped files %s MiB)' "$(mib "$1")" "$(mib "$2")" "$(mib $(($1 - $2)))"; }
 

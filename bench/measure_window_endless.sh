@@ -16,18 +16,13 @@ too_large='Norvo服务器的回复太大，无法读取'
 settle=5 # seconds of idle before each PSS reading
 
 build_program
-bench/stand_in_service.py endless >"$scratch/endless" &
-pids+=($!)
-for _ in $(seq 50); do [[ -s "$scratch/endless" ]] && break; sleep 0.1; done
-port=$(head -n 1 "$scratch/endless")
-[[ "$port" =~ ^[0-9]+$ ]] || fail "the stand-in service did not start"
+start_stand_in endless port
 export NORVO_AUTHOR_HOST="127.0.0.1:$port" NORVO_SERVICE_HOST="127.0.0.1:$port"
 start_xvfb
 start_program
 [[ -n "$window" ]] || fail "no window"
 xdotool windowfocus --sync "$window"
 
-mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 missed=0
 
 lookup before "$timeout_ms" gives_addresses before || fail "the first lookup gave no address; Text2: ${result:0:300}"
@@ -51,7 +46,8 @@ else
   missed=1
 fi
 sleep "$settle"
-echo "PSS after the next lookup $(mib "$(pss_kib "$program")") MiB ($(mib $(($(pss_kib "$program") - rest))) MiB from rest)"
+after=$(pss_kib "$program")
+echo "PSS after the next lookup $(mib "$after") MiB ($(mib $((after - rest))) MiB from rest)"
 
 end_program
 exit "$missed"
