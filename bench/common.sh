@@ -163,10 +163,9 @@ gives_addresses() {
 one_line() { [[ -n "$1" && "$1" != *$'\n'* && ${#1} -le 200 ]]; }
 
 # Asks for pick code $1 and reads Text2 until `$3.. TEXT` holds, for at most $2 ms. Sets `result`
-# to Text2's last text and `took` to the ms from just before the press until it was seen; with
-# `peak_kib` set, keeps there the highest PSS seen meanwhile.
+# to Text2's last text and `took` to the ms from just before the press until it was seen.
 lookup() {
-  local code=$1 wait_ms=$2 pressed kib
+  local code=$1 wait_ms=$2 pressed
   shift 2
   type_link "$code"
   pressed=$(date +%s%N)
@@ -176,10 +175,33 @@ lookup() {
     took=$((($(date +%s%N) - pressed) / 1000000))
     "$@" "$result" && return 0
     ((took < wait_ms)) || return 1
-    if [[ -n "${peak_kib:-}" ]]; then
-      kib=$(pss_kib "$program")
-      ((kib <= peak_kib)) || peak_kib=$kib
-    fi
     sleep 0.05
   done
+}
+
+# The program's PSS, read every 50 ms in the background from `watch_peak` until `peak_seen`, which
+# sets `peak_kib` to the highest reading: a peak that comes and goes between two reads of Text2, or
+# before the first, is still seen.
+watch_peak() {
+  local file="$scratch/peak"
+  echo 0 >"$file"
+  (
+    peak=0
+    while :; do
+      kib=$(pss_kib "$program")
+      if ((kib > peak)); then
+        peak=$kib
+        echo "$peak" >"$file.new" && mv "$file.new" "$file"
+      fi
+      sleep 0.05
+    done
+  ) &
+  watcher=$!
+  pids+=("$watcher")
+}
+
+peak_seen() {
+  kill "$watcher" 2>/dev/null || true
+  wait "$watcher" 2>/dev/null || true
+  peak_kib=$(cat "$scratch/peak")
 }

@@ -74,7 +74,7 @@ printf 'PSS after %d lookups: %s\n' "$lookups" "$(pss_line "$total" "$own")"
 compare_pss
 
 before_total=$total before_own=$own
-peak_kib=0
+watch_peak
 if lookup nvlarge $((timeout_ms + 30000)) one_line; then
   printf 'reply of %d MiB: Text2 showed its line after %s s: %s\n' "$large_mib" \
     "$(awk -v ms="$took" 'BEGIN { printf "%.1f", ms / 1000 }')" "$result"
@@ -84,8 +84,8 @@ else
     $((took / 1000)) "${result:0:300}"
   missed=1
 fi
+peak_seen
 echo "  PSS at most $(mib "$peak_kib") MiB meanwhile"
-peak_kib=""
 next=nvdemo$((1 + (lookups + 1) % 2))
 if lookup "$next" "$timeout_ms" gives_addresses "$next"; then
   echo "next lookup ($next): download addresses: yes"

@@ -28,17 +28,17 @@ missed=0
 lookup before "$timeout_ms" gives_addresses before || fail "the first lookup gave no address; Text2: ${result:0:300}"
 sleep "$settle"
 rest=$(pss_kib "$program")
-peak_kib=0
+watch_peak
 if lookup endless $((timeout_ms + 30000)) one_line && [[ "$result" == "$too_large" ]] && ((took <= timeout_ms)); then
   echo "reply that never ends: Text2 showed the too-large line after $(awk -v ms="$took" 'BEGIN { printf "%.1f", ms / 1000 }') s"
 else
   echo "reply that never ends: after $((took / 1000)) s Text2 showed: ${result:0:300}"
   missed=1
 fi
+peak_seen
 above=$((peak_kib - rest))
 echo "PSS at rest $(mib "$rest") MiB, at most $(mib "$peak_kib") MiB meanwhile: $(mib "$above") MiB above rest (goal <= $(mib "$goal_kib") MiB)"
 ((above <= goal_kib)) || missed=1
-peak_kib=""
 if lookup after "$timeout_ms" gives_addresses after; then
   echo "next lookup: its address: yes"
 else
