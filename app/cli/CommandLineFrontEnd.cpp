@@ -1,6 +1,7 @@
 #include "app/cli/CommandLineFrontEnd.h"
 
 #include "app/cli/CommandLineLookup.h"
+#include "app/cli/engine/QtChatter.h"
 #include "app/lookup/Settings.h"
 
 #include <QCoreApplication>
@@ -44,6 +45,7 @@ int runCommandLine(const RunOptions& options, const QString& engineProgram, int&
 {
     // A reader that went away shows as a failed write, which ends the run with its own status.
     std::signal(SIGPIPE, SIG_IGN);
+    keepQtChatterOff();
     QTextStream out(stdout);
     QTextStream err(stderr);
     switch (options.mode) {

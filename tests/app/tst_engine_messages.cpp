@@ -2,6 +2,7 @@
 // pieces of any size, and tasks and answers that arrive as they were sent or not at all.
 #include "app/cli/engine/EngineMessages.h"
 #include "app/cli/engine/Frames.h"
+#include "app/cli/engine/QtChatter.h"
 
 #include <QtTest>
 
@@ -50,6 +51,8 @@ private slots:
     void answers_data();
     void answers();
     void notAWholeMessage();
+    // Last: what it installs stays for the rest of the process.
+    void qtChatterKeptOff();
 };
 
 void TestEngineMessages::framesInPieces_data()
@@ -146,6 +149,17 @@ void TestEngineMessages::notAWholeMessage()
     QByteArray badKind = task;
     badKind[4] = char(static_cast<quint8>(EngineTask::Kind::Stop) + 1);
     QVERIFY(!app::taskFrom(badKind));
+}
+
+// What the command line and its engine leave of Qt's messages on standard error.
+void TestEngineMessages::qtChatterKeptOff()
+{
+    app::keepQtChatterOff();
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    qWarning("QIODevice::read (QFile, \"stdin\"): device not open");
+    qInfo("chatter");
+    QTest::ignoreMessage(QtCriticalMsg, "grave");
+    qCritical("grave");
 }
 
 QTEST_GUILESS_MAIN(TestEngineMessages)

@@ -1,11 +1,11 @@
 // The browser engine of the command line, a program of its own: the command line starts it only for
 // a reply it cannot read itself, so that a run whose replies are all JSON loads no engine library.
 #include "app/cli/engine/EngineServer.h"
+#include "app/cli/engine/QtChatter.h"
 #include "platform/web/PrepareWebEngine.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QLoggingCategory>
 
 #include <unistd.h>
 
@@ -21,8 +21,8 @@ int main(int argc, char* argv[])
     qputenv("QT_QUICK_BACKEND", "software");
     platform::prepareWebEngine();
     // Standard error is the command line's, for the links' messages: the engine's notes on how it
-    // started (no OpenGL offscreen, no sandbox as root) stay off it. Critical messages still show.
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\ndefault.warning=false"));
+    // started (no OpenGL offscreen, no sandbox as root) stay off it.
+    app::keepQtChatterOff();
     QApplication application(argc, argv);
     QFile output;
     if (!output.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered))
