@@ -33,13 +33,16 @@ private:
     // Collects one line into m_line; how many bytes it took, and whether the line is whole.
     std::pair<qsizetype, bool> takeLine(QByteArrayView bytes);
     void endLine();
+    void readChunkSize(QByteArrayView line);
 
     Framing m_framing;
     State m_state;
     ChunkPart m_part = ChunkPart::SizeLine;
     // Payload bytes still to come: of the whole body, or of the current chunk.
     qint64 m_left;
+    // The chunk line so far, without its line break.
     QByteArray m_line;
+    qsizetype m_trailerBytes = 0;
 };
 
 } // namespace app::http

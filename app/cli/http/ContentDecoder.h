@@ -31,10 +31,14 @@ public:
 
 private:
     explicit ContentDecoder(qint64 maxBytes);
+    // Hands `bytes` to stage `stage`, and what the last stage gives out to `out`, within the cap.
+    Result pass(std::size_t stage, QByteArrayView bytes, QByteArray& out);
 
     // The codings in the order they are undone; empty for identity.
     std::vector<std::unique_ptr<Stage>> m_stages;
+    // Bytes `out` may still be given.
     qint64 m_left;
+    // Failed or TooLarge once either happened: what every later call gives.
     std::optional<Result> m_end;
 };
 

@@ -32,11 +32,15 @@ public:
     const HttpHead& head() const; // once Complete
 
 private:
+    void endLine();
+    void readStatusLine(QByteArrayView line);
+    void readField(QByteArrayView line);
+
     qsizetype m_maxBytes;
     State m_state = State::Partial;
     // The current line so far, without its line break.
     QByteArray m_line;
-    // Bytes of the current head (interim heads count apart) taken so far.
+    // Bytes taken so far, interim heads included: a stream of them is bounded like one head.
     qsizetype m_headBytes = 0;
     HttpHead m_head;
 };
