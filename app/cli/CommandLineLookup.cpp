@@ -3,6 +3,7 @@
 #include "app/cli/BatchLookup.h"
 #include "app/cli/Links.h"
 #include "app/lookup/FileName.h"
+#include "app/lookup/PrintableText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,14 +51,28 @@ QString windowText(const LookupResult& result)
     return QString(result.text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
+// The same for a terminal: a reply's text keeps the box's lines and nothing that drives the terminal.
+QString printableWindowText(const LookupResult& result)
+{
+    QStringList lines = windowText(result).split(u'\n');
+    for (QString& line : lines)
+        line = printableLine(line, line.size());
+    return lines.join(u'\n');
+}
+
+std::optional<QString> safeFileNameOf(const LookupResult& result)
+{
+    return result.fileName ? safeFileName(*result.fileName) : std::nullopt;
+}
+
 QString jsonLine(const LinkLookup& lookup)
 {
+    const std::optional<QString> fileName = safeFileNameOf(lookup.result);
     const QJsonObject object{{"link", lookup.link},
                              {"pickCode", lookup.pickCode},
                              {"outcome", outcomeName(lookup.result.outcome)},
                              {"addresses", QJsonArray::fromStringList(lookup.result.addresses)},
-                             {"fileName", lookup.result.fileName ? QJsonValue(*lookup.result.fileName)
-                                                                 : QJsonValue(QJsonValue::Null)},
+                             {"fileName", fileName ? QJsonValue(*fileName) : QJsonValue(QJsonValue::Null)},
                              {"message", windowText(lookup.result)}};
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
@@ -67,7 +82,7 @@ QString jsonLine(const LinkLookup& lookup)
 void printForAria2(const LookupResult& result, QTextStream& out)
 {
     out << result.addresses.join(u'\t') << '\n';
-    if (const auto name = result.fileName ? safeFileName(*result.fileName) : std::nullopt)
+    if (const auto name = safeFileNameOf(result))
         out << "  out=" << *name << '\n';
 }
 
@@ -80,7 +95,7 @@ void printResult(const LinkLookup& lookup, Format format, QTextStream& out)
         return;
     case Format::Labels:
         if (ok)
-            out << windowText(lookup.result) << '\n';
+            out << printableWindowText(lookup.result) << '\n';
         return;
     case Format::Aria2:
         if (ok)
@@ -108,7 +123,7 @@ void printChatter(const LinkLookup& lookup, RunOptions::Chatter chatter, QTextSt
         }
     }
     if (lookup.result.outcome != LookupOutcome::Ok)
-        err << lookup.link << ": " << lookup.result.text << '\n';
+        err << lookup.link << ": " << printableLine(lookup.result.text) << '\n';
     else if (lookup.sent && lookup.sent->kind != Aria2Outcome::Kind::Sent)
         err << lookup.link << ": " << aria2Message(*lookup.sent) << '\n';
 }

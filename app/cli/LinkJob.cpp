@@ -25,7 +25,7 @@ LinkJob::LinkJob(const Settings& settings, QNetworkAccessManager& network, Engin
     m_nextTry.setSingleShot(true);
     connect(&m_nextTry, &QTimer::timeout, this, &LinkJob::start);
     if (options.send) {
-        m_sender = std::make_unique<Aria2Sender>(network, QUrl(settings.aria2Rpc), settings.aria2Secret);
+        m_sender = std::make_unique<Aria2Sender>(network, settings);
         connect(m_sender.get(), &Aria2Sender::sent, this, [this](const Aria2Outcome& outcome) {
             m_sent = outcome;
             end();

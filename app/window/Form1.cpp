@@ -267,7 +267,7 @@ void Form1::RewriteReply(const app::LookupEnd& end)
 // file's name goes along only while the box holds the addresses its reply gave.
 void Form1::sendToAria2(const QStringList& addresses, QPoint at)
 {
-    auto* sender = new app::Aria2Sender(m_network, QUrl(m_settings.aria2Rpc), m_settings.aria2Secret, this);
+    auto* sender = new app::Aria2Sender(m_network, m_settings, this);
     connect(sender, &app::Aria2Sender::sent, this, [this, sender, at](const app::Aria2Outcome& outcome) {
         QToolTip::showText(at, app::aria2Message(outcome), Text2, {}, NoteMs);
         sender->deleteLater();

@@ -3,6 +3,7 @@
 #include "app/lookup/FileName.h"
 #include "app/lookup/Lookup.h"
 #include "app/lookup/LookupResult.h"
+#include "app/lookup/PrintableText.h"
 #include "app/lookup/Settings.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/Messages.h"
@@ -79,6 +80,8 @@ private slots:
     void resultOfALoad();
     void timedOut();
     void requestTooLongForTheEngine();
+    void printableLine_data();
+    void printableLine();
     void safeFileName_data();
     void safeFileName();
     void aria2Call_data();
@@ -495,10 +498,50 @@ void TestApp::requestTooLongForTheEngine()
     QVERIFY(!app::refusedRequest(app::requestAddress(settings, QString(230000, QChar(0x6587)))));
 }
 
+void TestApp::printableLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+    const QString emoji = QString::fromUtf16(u"\U0001F600");
+    QTest::newRow("plain, Chinese kept") << "Connection refused 连接被拒绝"
+                                         << "Connection refused 连接被拒绝";
+    QTest::newRow("escape sequences lose their ESC") << "\x1b[2J\x1b]0;title\x07ok"
+                                                     << "[2J]0;titleok";
+    QTest::newRow("line breaks and tabs become spaces") << "one\r\ntwo\nthree\tfour\x0b"
+                                                           "five\x0csix"
+                                                        << "one  two three four five six";
+    QTest::newRow("C1 controls: NEL a space, CSI gone")
+        << QString::fromUtf16(u"a\u0085b\u009b31mc\u007fd") << "a b31mcd";
+    QTest::newRow("line and paragraph separators become spaces")
+        << QString::fromUtf16(u"a\u2028b\u2029c") << "a b c";
+    QTest::newRow("bidi controls, zero-width characters and BOMs go")
+        << QString::fromUtf16(u"\uFEFFin\u202Evoice\u2066\u2069\u200B\u200C\u200D\u2060\u061C.exe\uFEFF")
+        << "invoice.exe";
+    QTest::newRow("a lone half of a surrogate pair goes, a whole pair stays")
+        << QString(QChar(0xD83D)) + "a" + QString(QChar(0xDE00)) + emoji << "a" + emoji;
+    QTest::newRow("200 units: whole") << QString(200, u'x') << QString(200, u'x');
+    QTest::newRow("201 units: cut, with an ellipsis") << QString(201, u'x') << QString(199, u'x') + "…";
+    QTest::newRow("counted after the removal") << QString(300, QChar(0x200B)) + "ok"
+                                               << "ok";
+    QTest::newRow("never half a pair at the cut")
+        << QString(198, u'x') + emoji + emoji << QString(198, u'x') + "…";
+}
+
+// What a terminal or a tooltip shows of aria2's or a reply's text: one line that cannot drive it.
+void TestApp::printableLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+    const QString made = app::printableLine(text);
+    QCOMPARE(made, line);
+    QVERIFY(made.isValidUtf16());
+}
+
 void TestApp::safeFileName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("safe"); // null: no name at all
+    const QString emoji = QString::fromUtf16(u"\U0001F600");
     QTest::newRow("a plain name") << "demo.zip"
                                   << "demo.zip";
     QTest::newRow("Chinese, blanks kept") << "报告 2026.pdf"
@@ -511,6 +554,30 @@ void TestApp::safeFileName_data()
                                      << "c";
     QTest::newRow("control characters go") << "a\nb\tc\x7f.txt"
                                            << "abc.txt";
+    QTest::newRow("a right-to-left override: shown as invoiceexe.jpg")
+        << QString::fromUtf16(u"invoice\u202Egpj.exe") << "invoicegpj.exe";
+    QTest::newRow("bidi isolates and embeddings")
+        << QString::fromUtf16(u"\u2066a\u2069\u202Ab\u202C\u200Fc.txt") << "abc.txt";
+    QTest::newRow("zero-width characters")
+        << QString::fromUtf16(u"a\u200Bb\u200C\u200D\u2060.txt") << "ab.txt";
+    QTest::newRow("a BOM anywhere") << QString::fromUtf16(u"\uFEFFre\uFEFFport.pdf") << "report.pdf";
+    QTest::newRow("line and paragraph separators") << QString::fromUtf16(u"a\u2028b\u2029.txt") << "ab.txt";
+    QTest::newRow("C1 controls") << QString::fromUtf16(u"a\u0085\u009bb.txt") << "ab.txt";
+    QTest::newRow("a lone BOM") << QString::fromUtf16(u"\uFEFF") << QString();
+    QTest::newRow("only format characters") << QString::fromUtf16(u"\u202E\u200B\u2066\uFEFF") << QString();
+    QTest::newRow("dot dot behind zero-width characters")
+        << QString::fromUtf16(u"x/.\u200B.\u200D") << QString();
+    QTest::newRow("100 Chinese characters: cut at a character, the extension kept")
+        << QString(100, QChar(0x6587)) + ".pdf" << QString(83, QChar(0x6587)) + ".pdf";
+    QTest::newRow("255 bytes: whole") << QString(251, u'a') + ".zip" << QString(251, u'a') + ".zip";
+    QTest::newRow("256 bytes: one off the name")
+        << QString(252, u'a') + ".zip" << QString(251, u'a') + ".zip";
+    QTest::newRow("no extension: the first 255 bytes") << QString(300, u'a') << QString(255, u'a');
+    QTest::newRow("a long extension is part of the name")
+        << QString(250, u'a') + "." + QString(20, u'b') << QString(250, u'a') + "." + QString(4, u'b');
+    QTest::newRow("a dot first is no extension") << "." + QString(300, u'a') << "." + QString(254, u'a');
+    QTest::newRow("never half a surrogate pair")
+        << emoji.repeated(64) + ".txt" << emoji.repeated(62) + ".txt";
     QTest::newRow("empty") << "" << QString();
     QTest::newRow("a folder") << "dir/" << QString();
     QTest::newRow("dot") << "." << QString();
@@ -518,15 +585,19 @@ void TestApp::safeFileName_data()
     QTest::newRow("only control characters") << "\r\n" << QString();
 }
 
-// What a downloader may be told to save a file as: never a path, never a hidden way up.
+// What a downloader may be told to save a file as: never a path, never a hidden way up, nothing
+// that shows as another name, and never longer than a file system takes.
 void TestApp::safeFileName()
 {
     QFETCH(QString, name);
     QFETCH(QString, safe);
     const std::optional<QString> made = app::safeFileName(name);
     QCOMPARE(made.has_value(), !safe.isNull());
-    if (made)
-        QCOMPARE(*made, safe);
+    if (!made)
+        return;
+    QCOMPARE(*made, safe);
+    QVERIFY(made->isValidUtf16());
+    QVERIFY(made->toUtf8().size() <= app::MaxFileNameBytes);
 }
 
 void TestApp::aria2Call_data()
@@ -545,12 +616,16 @@ void TestApp::aria2Call_data()
     QTest::newRow("a path: its last part") << ""
                                            << "../x/报告.pdf"
                                            << "[" + mirrors + ",{\"out\":\"报告.pdf\"}]";
+    QTest::newRow("a right-to-left override: gone") << "" << QString::fromUtf16(u"invoice\u202Egpj.exe")
+                                                    << "[" + mirrors + ",{\"out\":\"invoicegpj.exe\"}]";
     QTest::newRow("no safe name: no out") << ""
                                           << ".."
                                           << "[" + mirrors + "]";
+    QTest::newRow("only format characters: no out")
+        << "" << QString::fromUtf16(u"\uFEFF") << "[" + mirrors + "]";
 }
 
-// One aria2.addUri per link: the addresses as mirrors of one download.
+// One aria2.addUri per link: the addresses as mirrors of one download, under the call's own id.
 void TestApp::aria2Call()
 {
     QFETCH(QString, secret);
@@ -558,41 +633,119 @@ void TestApp::aria2Call()
     QFETCH(QString, params);
     const app::Aria2Download download{{"http://a.example/f", "http://b.example/f"},
                                       name.isNull() ? std::nullopt : std::optional<QString>(name)};
-    const QJsonObject call = QJsonDocument::fromJson(app::addUriRequest(download, secret)).object();
+    const QString id = QStringLiteral("00c0ffee00c0ffee");
+    const QJsonObject call = QJsonDocument::fromJson(app::addUriRequest(download, secret, id)).object();
     QCOMPARE(call.value("jsonrpc").toString(), QStringLiteral("2.0"));
     QCOMPARE(call.value("method").toString(), QStringLiteral("aria2.addUri"));
-    QVERIFY(!call.value("id").toString().isEmpty());
+    QCOMPARE(call.value("id").toString(), id);
     QCOMPARE(QJsonDocument(call.value("params").toArray()).toJson(QJsonDocument::Compact), params.toUtf8());
 }
 
 void TestApp::aria2Answer_data()
 {
     QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("errorText");
+    QTest::addColumn<int>("status"); // 0: no HTTP answer
     QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("timedOut");
     QTest::addColumn<QString>("message");
-    QTest::newRow("a GID") << int(QNetworkReply::NoError)
-                           << QByteArray("{\"id\":\"x\",\"jsonrpc\":\"2.0\",\"result\":\"2089b05ecca3d829\"}")
-                           << QStringLiteral("已发送到aria2（任务 2089b05ecca3d829）");
+    const int none = QNetworkReply::NoError;
+    const auto answer = [](const QByteArray& id, const QByteArray& member) {
+        return "{\"id\":" + id + ",\"jsonrpc\":\"2.0\"," + member + "}";
+    };
+    const QByteArray ours = "\"0123456789abcdef\"";
+    const QByteArray gid = answer(ours, "\"result\":\"2089b05ecca3d829\"");
+    const QByteArray unauthorized = answer(ours, R"("error":{"code":1,"message":"Unauthorized"})");
+    const QString sent = expected::aria2Sent("2089b05ecca3d829");
+    const QString unreadable = expected::Aria2Unreadable;
+    const qsizetype cap = app::MaxAria2AnswerBytes;
+
+    QTest::newRow("a GID") << none << "" << 200 << gid << false << sent;
+    QTest::newRow("a GID in capitals") << none << "" << 200 << answer(ours, "\"result\":\"2089B05ECCA3D829\"")
+                                       << false << expected::aria2Sent("2089B05ECCA3D829");
     // aria2 sends its error with status 400, which Qt reports as an error of its own.
-    QTest::newRow("a wrong secret")
-        << int(QNetworkReply::ProtocolInvalidOperationError)
-        << QByteArray(
-               "{\"id\":\"x\",\"jsonrpc\":\"2.0\",\"error\":{\"code\":1,\"message\":\"Unauthorized\"}}")
+    QTest::newRow("a wrong secret") << int(QNetworkReply::ProtocolInvalidOperationError) << "" << 400
+                                    << unauthorized << false << expected::Aria2Refused + "Unauthorized";
+    QTest::newRow("aria2's error with a 500")
+        << int(QNetworkReply::InternalServerError) << "" << 500 << unauthorized << false
         << expected::Aria2Refused + "Unauthorized";
-    QTest::newRow("no aria2") << int(QNetworkReply::ConnectionRefusedError) << QByteArray()
-                              << expected::Aria2Unreachable + "Connection refused";
-    QTest::newRow("something else answered") << int(QNetworkReply::NoError) << QByteArray("<html>")
-                                             << expected::Aria2Refused + "no download in its answer";
+    QTest::newRow("aria2's error made one printable line")
+        << int(QNetworkReply::ProtocolInvalidOperationError) << "" << 400
+        << answer(ours, R"("error":{"code":1,"message":"bad\u001b[31m\nthing\u202e"})") << false
+        << expected::Aria2Refused + "bad[31m thing";
+    QTest::newRow("aria2's long error cut")
+        << int(QNetworkReply::ProtocolInvalidOperationError) << "" << 400
+        << answer(ours, "\"error\":{\"code\":1,\"message\":\"" + QByteArray(5000, 'x') + "\"}") << false
+        << expected::Aria2Refused + QString(199, u'x') + "…";
+    QTest::newRow("no aria2") << int(QNetworkReply::ConnectionRefusedError) << "Connection refused" << 0
+                              << QByteArray() << false << expected::Aria2Unreachable + "Connection refused";
+    QTest::newRow("reset before any answer")
+        << int(QNetworkReply::RemoteHostClosedError) << "Connection closed\r\n\x1b[2J" << 0 << QByteArray()
+        << false << expected::Aria2Unreachable + "Connection closed  [2J";
+    QTest::newRow("no answer in time") << int(QNetworkReply::OperationCanceledError) << "Operation canceled"
+                                       << 0 << QByteArray() << true << expected::Aria2NoAnswer;
+    QTest::newRow("half an answer in time")
+        << int(QNetworkReply::OperationCanceledError) << "Operation canceled" << 200 << gid.left(20) << true
+        << expected::Aria2NoAnswer;
+    QTest::newRow("HTTP 500, no JSON-RPC")
+        << int(QNetworkReply::InternalServerError) << "" << 500 << QByteArray("Internal Server Error")
+        << false << expected::aria2HttpError(500);
+    QTest::newRow("HTTP 500, JSON without an id")
+        << int(QNetworkReply::InternalServerError) << "" << 500 << QByteArray(R"({"message":"down"})")
+        << false << expected::aria2HttpError(500);
+    QTest::newRow("a 307 is no answer: not followed")
+        << none << "" << 307 << QByteArray() << false << expected::aria2HttpError(307);
+    QTest::newRow("a 307 cannot pass a GID on")
+        << none << "" << 307 << gid << false << expected::aria2HttpError(307);
+    QTest::newRow("another call's id")
+        << none << "" << 200 << answer("\"fedcba9876543210\"", "\"result\":\"2089b05ecca3d829\"") << false
+        << unreadable;
+    QTest::newRow("another call's error")
+        << int(QNetworkReply::ProtocolInvalidOperationError) << "" << 400
+        << answer("\"fedcba9876543210\"", R"("error":{"message":"x"})") << false << unreadable;
+    QTest::newRow("an id of another type")
+        << none << "" << 200 << answer("123", "\"result\":\"2089b05ecca3d829\"") << false << unreadable;
+    QTest::newRow("no id") << none << "" << 200 << QByteArray(R"({"result":"2089b05ecca3d829"})") << false
+                           << unreadable;
+    QTest::newRow("a GID with ESC sequences and a line break")
+        << none << "" << 200 << answer(ours, R"("result":"\u001b[31m2089b05e\ncca3d829\u001b[0m")") << false
+        << unreadable;
+    QTest::newRow("a GID with a line break after it")
+        << none << "" << 200 << answer(ours, R"("result":"2089b05ecca3d829\n")") << false << unreadable;
+    QTest::newRow("15 hex digits") << none << "" << 200 << answer(ours, R"("result":"2089b05ecca3d82")")
+                                   << false << unreadable;
+    QTest::newRow("17 hex digits") << none << "" << 200 << answer(ours, R"("result":"2089b05ecca3d8290")")
+                                   << false << unreadable;
+    QTest::newRow("not hex") << none << "" << 200 << answer(ours, R"("result":"2089b05ecca3d82g")") << false
+                             << unreadable;
+    QTest::newRow("a result that is no string")
+        << none << "" << 200 << answer(ours, R"("result":5)") << false << unreadable;
+    QTest::newRow("no result") << none << "" << 200 << answer(ours, R"("x":1)") << false << unreadable;
+    QTest::newRow("not JSON") << none << "" << 200 << QByteArray("<html>") << false << unreadable;
+    QTest::newRow("cut short") << int(QNetworkReply::RemoteHostClosedError) << "" << 200 << gid.chopped(2)
+                               << false << unreadable;
+    QTest::newRow("at the cap: read")
+        << none << "" << 200 << gid + QByteArray(cap - gid.size(), ' ') << false << sent;
+    QTest::newRow("past the cap: unread, though it is a GID")
+        << int(QNetworkReply::OperationCanceledError) << "" << 200
+        << gid + QByteArray(cap + 1 - gid.size(), ' ') << false << unreadable;
+    QTest::newRow("a GID of 50 MB") << none << "" << 200
+                                    << answer(ours, "\"result\":\"" + QByteArray(50'000'000, 'a') + "\"")
+                                    << false << unreadable;
 }
 
+// Each way a send ends has its own line, and only the call's own GID is a success.
 void TestApp::aria2Answer()
 {
     QFETCH(int, error);
+    QFETCH(QString, errorText);
+    QFETCH(int, status);
     QFETCH(QByteArray, body);
+    QFETCH(bool, timedOut);
     QFETCH(QString, message);
-    const auto outcome = app::aria2OutcomeOf(static_cast<QNetworkReply::NetworkError>(error),
-                                             QStringLiteral("Connection refused"), body);
-    QCOMPARE(app::aria2Message(outcome), message);
+    const app::Aria2Answer answer{static_cast<QNetworkReply::NetworkError>(error), errorText, status, body,
+                                  timedOut};
+    QCOMPARE(app::aria2Message(app::aria2OutcomeOf(answer, QStringLiteral("0123456789abcdef"))), message);
 }
 
 void TestApp::settingsDefaults()

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTcpServer>
 
@@ -14,9 +12,9 @@ enum class Aria2Fault {
     Gid,         // aria2's own answer: the call's id and Aria2StandIn::Gid
     RpcError,    // aria2's own refusal: HTTP 400, a JSON-RPC error "Unauthorized"
     EndlessBody, // a 200 with no length, then a result that never ends
-    Drip,        // a 200 with no length, then one byte of the answer every dripIntervalMs
+    Drip,        // a 200 with no length, then one byte of the Gid answer every dripIntervalMs
     Http500,     // HTTP 500 with a body that is not JSON-RPC
-    Redirect307, // 307 to a port of its own that also counts the calls it gets
+    Redirect307, // 307 to a port of its own that answers as Gid and counts the calls it gets
     EscGid,      // a "GID" holding ESC sequences and a line break
     HugeGid,     // a "GID" of 50 MB, sent as the client reads it
     OtherId,     // a well-formed answer carrying another call's id
@@ -24,7 +22,7 @@ enum class Aria2Fault {
 };
 
 // A stand-in aria2 JSON-RPC on 127.0.0.1 that answers every POST as its fault says, counting the
-// calls and keeping the last one's body.
+// calls and keeping the last one's body. Each connection takes one call, then closes.
 class Aria2StandIn : public QObject {
     Q_OBJECT
 
@@ -43,13 +41,12 @@ public:
     const QByteArray& lastCall() const { return m_lastCall; }
 
 signals:
+    // A whole call has come, to either port.
     void requested();
 
 private:
     void accept(QTcpServer& server, bool redirected);
-    void answer(QTcpSocket* socket, const QByteArray& call);
-    void stream(QTcpSocket* socket, QByteArray head, QByteArray start, qint64 fill, QByteArray end);
-    void drip(QTcpSocket* socket, QByteArray answer);
+    void answer(QTcpSocket* socket, const QByteArray& call, bool redirected);
 
     const Aria2Fault m_fault;
     const int m_dripIntervalMs;
@@ -58,5 +55,4 @@ private:
     int m_requests = 0;
     int m_redirectedRequests = 0;
     QByteArray m_lastCall;
-    QList<QPointer<QTcpSocket>> m_open;
 };

@@ -16,6 +16,16 @@ inline const QString ProxyRefused = QStringLiteral("代理服务器拒绝了登�
 // How a send to aria2 went, before what aria2 said.
 inline const QString Aria2Refused = QStringLiteral("aria2拒绝了请求：");
 inline const QString Aria2Unreachable = QStringLiteral("无法连接aria2：");
+inline const QString Aria2NoAnswer = QStringLiteral("aria2没有响应");
+inline const QString Aria2Unreadable = QStringLiteral("无法读取aria2的回复");
+inline QString aria2HttpError(int status)
+{
+    return QStringLiteral("aria2返回错误（HTTP %1）").arg(status);
+}
+inline QString aria2Sent(const QString& gid)
+{
+    return QStringLiteral("已发送到aria2（任务 %1）").arg(gid);
+}
 // The result box's own menu entries.
 inline const QString CopyAll = QStringLiteral("复制全部下载地址");
 inline const QString OpenThis = QStringLiteral("打开此地址");
