@@ -5,6 +5,7 @@
 
 #include <QNetworkAccessManager>
 
+#include <algorithm>
 #include <utility>
 
 namespace app {
@@ -15,10 +16,13 @@ LinkJob::LinkJob(const Settings& settings, QNetworkAccessManager& network, Engin
     , m_pickCode(pickCodeFromLink(m_link, settings.ShareLinkPrefix()))
     , m_address(requestAddress(settings, m_pickCode))
     , m_session(settings.requestTimeoutMs,
-                [&settings, &network, &engine](const QString& address, QDeadlineTimer timeLimit) {
-                    return std::make_unique<ServiceRequest>(settings, network, engine, address, timeLimit);
+                [this, &settings, &engine](const QString& address, QDeadlineTimer timeLimit) {
+                    return std::make_unique<ServiceRequest>(settings, engine, address, timeLimit,
+                                                            waitAsked());
                 })
     , m_tracedAddress(QString(m_address).replace(settings.ClientChecksum, QLatin1String("***")))
+    , m_tryTimeLimit(std::chrono::milliseconds(settings.requestTimeoutMs))
+    , m_triesMore(options.retries > 0)
     , m_retriesLeft(options.retries)
 {
     connect(&m_session, &LookupSession::ended, this, &LinkJob::finish);
@@ -37,8 +41,20 @@ LinkJob::~LinkJob() = default;
 
 void LinkJob::start()
 {
+    m_waitAsked.reset();
     m_clock.start();
     m_session.start(m_address);
+}
+
+// With tries asked for, a wait the service asks for is part of its try, and one request a try;
+// with none, the request waits itself, once.
+ServiceRequest::WaitAsked LinkJob::waitAsked()
+{
+    if (!m_triesMore)
+        return {};
+    return [this](std::chrono::milliseconds wait) {
+        m_waitAsked = wait;
+    };
 }
 
 void LinkJob::finish(const LookupEnd& ended)
@@ -54,20 +70,23 @@ void LinkJob::finish(const LookupEnd& ended)
     end();
 }
 
-// Only faults of the service's or the way to it; never an answer it gave, nor a reply too large.
+// Only faults of the service's or the way to it, and a service that asks to be asked later; never
+// another answer it gave, nor a reply too large. A wait it asks for longer than a try may take is
+// not waited for.
 bool LinkJob::triesAgain(const LookupEnd& ended)
 {
     const LookupOutcome outcome = ended.result.outcome;
     const bool serverError = outcome == LookupOutcome::HttpError && ended.load &&
                              ended.load->domain == platform::LoadOutcome::ErrorDomain::HttpStatusCode &&
                              ended.load->code >= 500 && ended.load->code <= 599;
-    const bool passing =
-        outcome == LookupOutcome::Unreachable || outcome == LookupOutcome::Timeout || serverError;
-    if (!passing || m_retriesLeft == 0)
+    const bool passing = outcome == LookupOutcome::Unreachable || outcome == LookupOutcome::Timeout ||
+                         serverError || m_waitAsked.has_value();
+    if (!passing || m_retriesLeft == 0 || (m_waitAsked && *m_waitAsked > m_tryTimeLimit))
         return false;
     const int tried = static_cast<int>(m_traces.size());
     --m_retriesLeft;
-    m_nextTry.start(1000 << (tried - 1));
+    const std::chrono::milliseconds backOff(1000 << (tried - 1));
+    m_nextTry.start(std::max(backOff, m_waitAsked.value_or(backOff)));
     return true;
 }
 

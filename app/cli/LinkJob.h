@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/cli/RequestTrace.h"
+#include "app/cli/ServiceRequest.h"
 #include "app/lookup/Aria2Rpc.h"
 #include "app/lookup/LookupSession.h"
 #include "app/lookup/Settings.h"
@@ -9,6 +10,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -24,7 +26,8 @@ struct LinkJobOptions {
     // answered.
     bool send = false;
     // Tries after the first for a link the service may answer another time (unreachable, no answer
-    // within the time limit, HTTP 5xx), after 1, 2, 4... seconds, each with a time limit of its own.
+    // within the time limit, HTTP 5xx, asked to come back later), after 1, 2, 4... seconds or the
+    // wait the service asks for, whichever is longer, each with a time limit of its own.
     int retries = 0;
 };
 
@@ -54,6 +57,7 @@ signals:
     void finished();
 
 private:
+    ServiceRequest::WaitAsked waitAsked();
     void finish(const LookupEnd& ended);
     bool triesAgain(const LookupEnd& ended);
     void end();
@@ -70,7 +74,11 @@ private:
     // The address asked, its checksum as ***.
     const QString m_tracedAddress;
     QList<RequestTrace> m_traces;
+    const std::chrono::milliseconds m_tryTimeLimit;
+    const bool m_triesMore;
     int m_retriesLeft = 0;
+    // How long the service asked this try to wait before the next.
+    std::optional<std::chrono::milliseconds> m_waitAsked;
     QTimer m_nextTry;
 };
 

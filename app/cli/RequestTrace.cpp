@@ -20,18 +20,30 @@ QString networkErrorName(int code)
         return QStringLiteral("ERR_CONNECTION_REFUSED");
     case -105:
         return QStringLiteral("ERR_NAME_NOT_RESOLVED");
+    case -111:
+        return QStringLiteral("ERR_TUNNEL_CONNECTION_FAILED");
     case -118:
         return QStringLiteral("ERR_CONNECTION_TIMED_OUT");
     case -200:
         return QStringLiteral("ERR_CERT_COMMON_NAME_INVALID");
+    case -303:
+        return QStringLiteral("ERR_INVALID_REDIRECT");
     case -310:
         return QStringLiteral("ERR_TOO_MANY_REDIRECTS");
+    case -311:
+        return QStringLiteral("ERR_UNSAFE_REDIRECT");
     case -320:
         return QStringLiteral("ERR_INVALID_RESPONSE");
     case -321:
         return QStringLiteral("ERR_INVALID_CHUNKED_ENCODING");
+    case -325:
+        return QStringLiteral("ERR_RESPONSE_HEADERS_TOO_BIG");
     case -330:
         return QStringLiteral("ERR_CONTENT_DECODING_FAILED");
+    case -354:
+        return QStringLiteral("ERR_CONTENT_LENGTH_MISMATCH");
+    case -355:
+        return QStringLiteral("ERR_INCOMPLETE_CHUNKED_ENCODING");
     case -370:
         return QStringLiteral("ERR_INVALID_HTTP_RESPONSE");
     default:

@@ -10,13 +10,13 @@ namespace app {
 
 using platform::HtmlDocument;
 
-ServiceRequest::ServiceRequest(const Settings& settings, QNetworkAccessManager& network, EngineClient& engine,
-                               QString address, QDeadlineTimer timeLimit)
+ServiceRequest::ServiceRequest(const Settings& settings, EngineClient& engine, QString address,
+                               QDeadlineTimer timeLimit, WaitAsked waitAsked)
     : m_maxReplyBytes(settings.maxReplyBytes)
-    , m_network(network)
     , m_engine(engine)
     , m_address(std::move(address))
     , m_timeLimit(timeLimit)
+    , m_waitAsked(std::move(waitAsked))
 {
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &ServiceRequest::fetch);
@@ -37,25 +37,30 @@ ServiceRequest::~ServiceRequest()
 
 void ServiceRequest::fetch()
 {
-    m_fetch = std::make_unique<ReplyFetch>(m_network, QUrl(m_address), m_maxReplyBytes);
-    connect(m_fetch.get(), &ReplyFetch::finished, this, &ServiceRequest::fetched);
+    m_fetch = std::make_unique<http::HttpFetch>(QUrl(m_address), m_maxReplyBytes);
+    connect(m_fetch.get(), &http::HttpFetch::finished, this, &ServiceRequest::fetched);
+    m_fetch->start();
 }
 
-// Once a request, and only when the answer can still come within the time limit.
-bool ServiceRequest::waitedOut(const FetchedReply& reply)
+// Once a request, and only when the answer can still come within the time limit; or not at all,
+// when the wait is its caller's.
+bool ServiceRequest::waitedOut(std::chrono::milliseconds wait)
 {
-    if (!reply.retryAfterSeconds || m_retried ||
-        qint64{*reply.retryAfterSeconds} * 1000 >= m_timeLimit.remainingTime())
+    if (m_waitAsked) {
+        m_waitAsked(wait);
+        return false;
+    }
+    if (m_retried || wait.count() >= m_timeLimit.remainingTime())
         return false;
     m_retried = true;
-    m_retry.start(*reply.retryAfterSeconds * 1000);
+    m_retry.start(wait);
     return true;
 }
 
-void ServiceRequest::fetched(const FetchedReply& reply)
+void ServiceRequest::fetched(const http::FetchedReply& reply)
 {
     m_fetch.release()->deleteLater(); // it is still reporting
-    if (waitedOut(reply))
+    if (reply.retryAfter && waitedOut(*reply.retryAfter))
         return;
     if (!reply.outcome) {
         // What such a reply comes to, only the engine can tell.
@@ -71,6 +76,7 @@ void ServiceRequest::fetched(const FetchedReply& reply)
         end(platform::Completion{*reply.outcome, HtmlDocument(*text)});
         return;
     }
+    m_fetchedLoad = reply.outcome;
     m_engineTask = m_engine.read(m_address, reply.body, reply.contentType, m_maxReplyBytes);
 }
 
@@ -79,7 +85,10 @@ void ServiceRequest::answered(quint32 task, const platform::Completion& completi
     if (task != m_engineTask)
         return;
     m_engineTask.reset();
-    end(completion);
+    if (m_fetchedLoad && completion.outcome.status == platform::LoadOutcome::Status::Succeeded)
+        end(platform::Completion{*m_fetchedLoad, completion.document});
+    else
+        end(completion);
 }
 
 } // namespace app

@@ -20,8 +20,10 @@ using platform::LoadOutcome;
 // Chromium's network errors for an answer that is no HTTP it can read: the service is there, but
 // what it said cannot be used.
 constexpr std::array UnreadableAnswers{
+    -311, // ERR_UNSAFE_REDIRECT: sent on to an address that is no web page
     -320, // ERR_INVALID_RESPONSE
     -321, // ERR_INVALID_CHUNKED_ENCODING
+    -325, // ERR_RESPONSE_HEADERS_TOO_BIG
     -330, // ERR_CONTENT_DECODING_FAILED
     -370, // ERR_INVALID_HTTP_RESPONSE: not HTTP at all
 };

@@ -1,5 +1,5 @@
-// How the command line reads what Qt Network fetched: the outcome of a request, as the engine would
-// tell it, and the text of a body, as the engine would decode it.
+// How the command line reads what it fetched: the outcome of a request, as the engine would tell
+// it, and the text of a body, as the engine would decode it.
 #include "app/cli/BodyText.h"
 #include "app/cli/NetworkOutcome.h"
 
@@ -16,72 +16,85 @@ class TestCliReading : public QObject {
     Q_OBJECT
 
 private slots:
-    void outcome_data();
-    void outcome();
-    void aCloseWithoutAnAnswerIsForTheEngine();
+    void statusOutcome_data();
+    void statusOutcome();
+    void connectionFailure_data();
+    void connectionFailure();
+    void failedWith_data();
+    void failedWith();
     void bodyText_data();
     void bodyText();
     void shownAsItIs_data();
     void shownAsItIs();
 };
 
-void TestCliReading::outcome_data()
+void TestCliReading::statusOutcome_data()
 {
-    QTest::addColumn<QNetworkReply::NetworkError>("error");
     QTest::addColumn<int>("httpStatus");
     QTest::addColumn<Status>("status");
-    QTest::addColumn<Domain>("domain");
-    QTest::addColumn<int>("code");
-    QTest::newRow("200") << QNetworkReply::NoError << 200 << Status::Succeeded << Domain::HttpStatusCode
-                         << 200;
-    QTest::newRow("204") << QNetworkReply::NoError << 204 << Status::Succeeded << Domain::HttpStatusCode
-                         << 204;
-    QTest::newRow("404") << QNetworkReply::ContentNotFoundError << 404 << Status::Failed
-                         << Domain::HttpStatusCode << 404;
-    QTest::newRow("400") << QNetworkReply::ProtocolInvalidOperationError << 400 << Status::Failed
-                         << Domain::HttpStatusCode << 400;
-    QTest::newRow("401") << QNetworkReply::AuthenticationRequiredError << 401 << Status::Failed
-                         << Domain::HttpStatusCode << 401;
-    QTest::newRow("500") << QNetworkReply::InternalServerError << 500 << Status::Failed
-                         << Domain::HttpStatusCode << 500;
-    QTest::newRow("503") << QNetworkReply::ServiceUnavailableError << 503 << Status::Failed
-                         << Domain::HttpStatusCode << 503;
-    QTest::newRow("a 1xx or 3xx left")
-        << QNetworkReply::NoError << 304 << Status::Failed << Domain::HttpStatusCode << 304;
-    QTest::newRow("cut off after a 200 head")
-        << QNetworkReply::RemoteHostClosedError << 200 << Status::Failed << Domain::Connection << -100;
-    QTest::newRow("refused") << QNetworkReply::ConnectionRefusedError << 0 << Status::Failed
-                             << Domain::Connection << -102;
-    QTest::newRow("no such host") << QNetworkReply::HostNotFoundError << 0 << Status::Failed << Domain::Dns
-                                  << -105;
-    QTest::newRow("TLS") << QNetworkReply::SslHandshakeFailedError << 0 << Status::Failed
-                         << Domain::Certificate << -200;
-    QTest::newRow("too many redirects")
-        << QNetworkReply::TooManyRedirectsError << 0 << Status::Failed << Domain::Http << -310;
-    QTest::newRow("not HTTP") << QNetworkReply::ProtocolFailure << 0 << Status::Failed << Domain::Http
-                              << -370;
-    QTest::newRow("through a proxy that is not there")
-        << QNetworkReply::ProxyConnectionRefusedError << 0 << Status::Failed << Domain::Connection << -2;
+    QTest::newRow("200") << 200 << Status::Succeeded;
+    QTest::newRow("204") << 204 << Status::Succeeded;
+    QTest::newRow("299") << 299 << Status::Succeeded;
+    QTest::newRow("a 3xx left") << 304 << Status::Failed;
+    QTest::newRow("404") << 404 << Status::Failed;
+    QTest::newRow("500") << 500 << Status::Failed;
 }
 
-void TestCliReading::outcome()
+// The status that came is told, whatever it is.
+void TestCliReading::statusOutcome()
 {
-    QFETCH(QNetworkReply::NetworkError, error);
     QFETCH(int, httpStatus);
     QFETCH(Status, status);
-    QFETCH(Domain, domain);
-    QFETCH(int, code);
-    const std::optional<LoadOutcome> outcome = app::networkOutcome(error, httpStatus);
-    QVERIFY(outcome);
-    QCOMPARE(outcome->status, status);
-    QCOMPARE(outcome->domain, domain);
-    QCOMPARE(outcome->code, code);
+    const LoadOutcome outcome = app::statusOutcome(httpStatus);
+    QCOMPARE(outcome.status, status);
+    QCOMPARE(outcome.domain, Domain::HttpStatusCode);
+    QCOMPARE(outcome.code, httpStatus);
 }
 
-// A reset, no answer at all and an answer that is no HTTP all look the same through Qt.
-void TestCliReading::aCloseWithoutAnAnswerIsForTheEngine()
+void TestCliReading::connectionFailure_data()
 {
-    QVERIFY(!app::networkOutcome(QNetworkReply::RemoteHostClosedError, 0));
+    QTest::addColumn<QAbstractSocket::SocketError>("error");
+    QTest::addColumn<Domain>("domain");
+    QTest::addColumn<int>("code");
+    QTest::newRow("refused") << QAbstractSocket::ConnectionRefusedError << Domain::Connection << -102;
+    QTest::newRow("through a proxy that is not there")
+        << QAbstractSocket::ProxyConnectionRefusedError << Domain::Connection << -102;
+    QTest::newRow("closed") << QAbstractSocket::RemoteHostClosedError << Domain::Connection << -100;
+    QTest::newRow("no such host") << QAbstractSocket::HostNotFoundError << Domain::Dns << -105;
+    QTest::newRow("TLS") << QAbstractSocket::SslHandshakeFailedError << Domain::Certificate << -200;
+    QTest::newRow("anything else") << QAbstractSocket::UnknownSocketError << Domain::Connection << -2;
+}
+
+void TestCliReading::connectionFailure()
+{
+    QFETCH(QAbstractSocket::SocketError, error);
+    QFETCH(Domain, domain);
+    QFETCH(int, code);
+    const LoadOutcome outcome = app::connectionFailure(error);
+    QCOMPARE(outcome.status, Status::Failed);
+    QCOMPARE(outcome.domain, domain);
+    QCOMPARE(outcome.code, code);
+}
+
+// Each error in the range the engine tells it in.
+void TestCliReading::failedWith_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<Domain>("domain");
+    QTest::newRow("ERR_TUNNEL_CONNECTION_FAILED") << -111 << Domain::Connection;
+    QTest::newRow("ERR_TOO_MANY_REDIRECTS") << -310 << Domain::Http;
+    QTest::newRow("ERR_RESPONSE_HEADERS_TOO_BIG") << -325 << Domain::Http;
+    QTest::newRow("ERR_INVALID_HTTP_RESPONSE") << -370 << Domain::Http;
+}
+
+void TestCliReading::failedWith()
+{
+    QFETCH(int, code);
+    QFETCH(Domain, domain);
+    const LoadOutcome outcome = app::failedWith(code);
+    QCOMPARE(outcome.status, Status::Failed);
+    QCOMPARE(outcome.domain, domain);
+    QCOMPARE(outcome.code, code);
 }
 
 void TestCliReading::bodyText_data()

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/cli/http/BodyReader.h"
+#include "app/cli/http/ContentDecoder.h"
+#include "app/cli/http/HttpHead.h"
+#include "platform/web/LoadOutcome.h"
+
+#include <QAbstractSocket>
+#include <QByteArray>
+#include <QDateTime>
+#include <QNetworkProxy>
+#include <QObject>
+#include <QUrl>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QTcpSocket;
+
+namespace app::http {
+
+// A reply as the command line fetched it: how the load ended and, for one that succeeded, its body
+// with its content coding undone, and its Content-Type. Nothing for an end that only the engine can
+// tell: a connection closed before any HTTP head came, or one that speaks no HTTP.
+struct FetchedReply {
+    std::optional<platform::LoadOutcome> outcome;
+    QByteArray body = {};
+    QByteArray contentType = {};
+    // How long a service that is busy (429, 503) asks to be left alone, when it says.
+    std::optional<std::chrono::milliseconds> retryAfter = std::nullopt;
+};
+
+// How long a Retry-After value asks a client to wait from `now`: a number of seconds, or an HTTP
+// date (a date gone by asks for no wait); nothing for a value of another form.
+std::optional<std::chrono::milliseconds> retryAfter(QByteArrayView value, const QDateTime& now);
+
+// One GET made as the browser engine makes its navigation: the same request head, the environment's
+// proxies (the login a proxy's address carries given once, when the proxy asks for it), the same
+// redirects. One connection a request, closed once its reply is read. The head is capped, and the
+// body at `maxBytes` as it comes and as it inflates: past either, the fetch ends at once. Reports
+// once; deleting it first ends it without a report.
+class HttpFetch : public QObject {
+    Q_OBJECT
+
+public:
+    HttpFetch(QUrl address, qint64 maxBytes);
+    ~HttpFetch() override;
+
+    void start();
+
+signals:
+    void finished(const app::http::FetchedReply& reply);
+
+private:
+    enum class Phase { Tunnel, Head, Body };
+
+    void request();
+    void connected();
+    void sendRequest();
+    void received();
+    void take(QByteArrayView bytes);
+    QByteArrayView takeHead(QByteArrayView bytes);
+    void tunnelOpened(const HttpHead& head);
+    void headCame(const HttpHead& head);
+    void proxyAsked();
+    bool redirected(const HttpHead& head);
+    void bodyBegins(const HttpHead& head);
+    void takeBody(QByteArrayView bytes);
+    bool decoded(ContentDecoder::Result result);
+    void bodyRead();
+    void failed(QAbstractSocket::SocketError error);
+    void closed();
+    void closeConnection();
+    void end(FetchedReply reply);
+
+    QUrl m_address;
+    const qint64 m_maxBytes;
+    QNetworkProxy m_proxy;
+    int m_redirects = 0;
+    // The proxy's login, once a proxy has asked for it: sent with every request after that.
+    QByteArray m_proxyAuthorization;
+    std::unique_ptr<QTcpSocket> m_socket;
+    Phase m_phase = Phase::Head;
+    HeadReader m_headReader;
+    HttpHead m_head;
+    std::optional<BodyReader> m_bodyReader;
+    std::optional<ContentDecoder> m_decoder;
+    qint64 m_rawBytes = 0;
+    QByteArray m_body;
+    bool m_ended = false;
+};
+
+} // namespace app::http
