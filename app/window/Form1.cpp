@@ -151,6 +151,7 @@ void Form1::createControls()
     WebBrowser2 = placed(new platform::WebBrowser(platform::WebBrowser::Use::Shown, this), "WebBrowser2",
                          fromTwips(2280, 720, 4095, 615));
     WebBrowser2->setAccessibleName(QStringLiteral("最新版本")); // the frame's caption, which it lies in
+    WebBrowser2->SetReplyCap(m_settings.maxReplyBytes);
 
     Frame1 =
         placed(new QGroupBox(QStringLiteral("最新版本"), this), "Frame1", fromTwips(2160, 480, 4335, 975));

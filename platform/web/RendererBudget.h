@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// How much a renderer may grow while a reply of at most `replyBytes` streams into it. It grows by
+// How much a renderer may grow while a page of at most `replyBytes` streams into it. It grows by
 // somewhat more than the bytes that came, HTML by more than plain text, and takes some room of its
 // own to start a document: the allowance stays above both. Reading the body once it has loaded
 // costs far more, but only then.

@@ -8,6 +8,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -173,6 +175,7 @@ void WebBrowser::Navigate(const QString& address)
         if (!m_page)
             attachFreshPage();
         m_navigationAsked = true;
+        m_reloadLeft = true;
         load(url);
         return;
     }
@@ -207,8 +210,7 @@ void WebBrowser::tellRefusals(Status status)
 
 void WebBrowser::SetReplyCap(qint64 bytes)
 {
-    if (m_use == Use::Read)
-        m_budget.emplace(bytes);
+    m_budget.emplace(bytes);
 }
 
 void WebBrowser::Stop()
@@ -259,13 +261,15 @@ void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& loading)
 }
 
 // A dead renderer answers nothing, neither what it owed nor what it is asked until the next load
-// brings up another. A page a person sees comes back when it had been shown; one that took its
-// renderer down while loading stays down, so it cannot do so again and again.
+// brings up another. A page a person sees comes back once a navigation when it had been shown; one
+// that took its renderer down while loading, or took it down again, stays down, so it cannot do so
+// again and again.
 void WebBrowser::rendererGone()
 {
     m_rendererGone = true;
     m_reads->abandonAll(Status::RendererGone);
-    if (m_use == Use::Shown && !m_loading && m_latest.outcome.status == Status::Succeeded)
+    if (m_use == Use::Shown && !m_loading && m_latest.outcome.status == Status::Succeeded &&
+        std::exchange(m_reloadLeft, false))
         m_page->triggerAction(QWebEnginePage::Reload);
 }
 

@@ -23,8 +23,9 @@ class RestrictedPage;
 // its outcome; a load that succeeded (HTTP 2xx) raises it once its document's body text is at
 // hand, read in the application's script world, which runs even where page scripts are off. Only
 // such a load has a document. Navigation goes only to http and https: other addresses are refused.
-// A shown page whose renderer died after it was shown loads again by itself. A view has no page,
-// and so no renderer, until it first navigates, and none again after a stop.
+// A shown page whose renderer died after it was shown loads again by itself, once a navigation:
+// one that took its renderer down again stays down. A view has no page, and so no renderer, until
+// it first navigates, and none again after a stop.
 class WebBrowser : public QWebEngineView {
     Q_OBJECT
 
@@ -43,8 +44,9 @@ public:
     // with its Content-Type (charset included), and requests nothing: it completes as a navigation
     // to `address` that got it with status 200 would. A shown view, or a non-web address, refuses.
     void ReadDocument(const QUrl& address, const QByteArray& body, const QByteArray& contentType);
-    // A read page ends a load whose renderer grows past what a reply of `bytes` may cost it, as
-    // too large: a reply that never ends cannot take the machine's memory.
+    // Ends a load whose renderer grows past what a page of `bytes` may cost it as too large, the
+    // page and its renderer gone as on a stop: a reply or a shown page that never ends cannot take
+    // the machine's memory.
     void SetReplyCap(qint64 bytes);
     // Ends whatever the view is doing, even a renderer busy with a huge reply: the page and its
     // renderer go, and the next navigation makes fresh ones. A load it cut short completes as
@@ -83,6 +85,8 @@ private:
     // From Navigate until its load starts.
     bool m_navigationAsked = false;
     bool m_rendererGone = false;
+    // A shown page comes back from its renderer's death once a navigation, not again and again.
+    bool m_reloadLeft = false;
     // Shared with the read callbacks only weakly: once this view starts going, late answers drop.
     std::shared_ptr<OrderedReads> m_reads;
     // While a load runs, when a cap is set.

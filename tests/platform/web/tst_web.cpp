@@ -10,14 +10,23 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QPointer>
+#include <QSysInfo>
+#include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEngineScript>
 #include <QWebEngineUrlScheme>
+#include <QtEndian>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
+#include <optional>
+
+#include <zlib.h>
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -39,6 +48,10 @@ using support::Patience;
 const QByteArray UserFlags = "--disable-features=BrowsingTopics --no-pings";
 const QByteArray ServiceReply =
     R"({"DownloadUrl":[{"Url":"http:\/\/x\/1"},{"Url":"http:\/\/y\/2"}],"UrlKey":"k","FileName":"f"})";
+// The window's reply cap, and how far past the renderer budget it sets (three times it and 32 MiB) a
+// renderer may grow before the next look at it ends the load: a tenth of a second at loopback speed.
+constexpr qint64 WindowCap = 8 * 1024 * 1024;
+constexpr qint64 GrowthBound = 3 * WindowCap + 32 * 1024 * 1024 + 200 * 1024 * 1024;
 
 QString describe(const HtmlDocument& document)
 {
@@ -122,6 +135,65 @@ QByteArray largeReply()
     return reply;
 }
 
+enum class Encoding { Gzip, Deflate };
+
+// No file name, no time, an unknown system.
+const QByteArray GzipHeader("\x1f\x8b\x08\0\0\0\0\0\0\xff", 10);
+// Deflate with a 32 KiB window, at its best compression.
+const QByteArray ZlibHeader("\x78\xda");
+
+// `piece` `repeats` times as raw deflate: the same block each time, which refers to nothing before
+// it (a full flush), so a few MB can stand for GiBs.
+QByteArray deflatedRepeats(const QByteArray& piece, qint64 repeats)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    const auto deflated = [&stream](const QByteArray& input, int flush) {
+        QByteArray output(static_cast<qsizetype>(deflateBound(&stream, input.size())) + 64, '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.constData()));
+        stream.avail_in = static_cast<uInt>(input.size());
+        stream.next_out = reinterpret_cast<Bytef*>(output.data());
+        stream.avail_out = static_cast<uInt>(output.size());
+        deflate(&stream, flush);
+        output.truncate(output.size() - stream.avail_out);
+        return output;
+    };
+    const QByteArray block = deflated(piece, Z_FULL_FLUSH);
+    const QByteArray end = deflated({}, Z_FINISH);
+    deflateEnd(&stream);
+    return block.repeated(repeats) + end;
+}
+
+QByteArray fourBytes(uLong value, QSysInfo::Endian order)
+{
+    QByteArray word(4, '\0');
+    if (order == QSysInfo::LittleEndian)
+        qToLittleEndian(static_cast<quint32>(value), word.data());
+    else
+        qToBigEndian(static_cast<quint32>(value), word.data());
+    return word;
+}
+
+// `piece` `repeats` times, as a body of `encoding` with its check value.
+QByteArray compressedRepeats(Encoding encoding, const QByteArray& piece, qint64 repeats)
+{
+    const auto* bytes = reinterpret_cast<const Bytef*>(piece.constData());
+    const auto size = static_cast<uInt>(piece.size());
+    if (encoding == Encoding::Gzip) {
+        const uLong pieceCrc = crc32(0, bytes, size);
+        uLong crc = 0;
+        for (qint64 n = 0; n < repeats; ++n)
+            crc = crc32_combine(crc, pieceCrc, size);
+        return GzipHeader + deflatedRepeats(piece, repeats) + fourBytes(crc, QSysInfo::LittleEndian) +
+               fourBytes(static_cast<uLong>(size * repeats), QSysInfo::LittleEndian);
+    }
+    const uLong pieceAdler = adler32(1, bytes, size);
+    uLong adler = 1;
+    for (qint64 n = 0; n < repeats; ++n)
+        adler = adler32_combine(adler, pieceAdler, size);
+    return ZlibHeader + deflatedRepeats(piece, repeats) + fourBytes(adler, QSysInfo::BigEndian);
+}
+
 // The width of its layout viewport in CSS pixels.
 int layoutWidth(WebBrowser& browser)
 {
@@ -166,6 +238,58 @@ private:
     QStringList m_shown;
 };
 
+// How far the renderer of a browser's page grows while it lives, from its first look on, looked
+// at every 20 ms from the navigation that made the page; and how long after it had first grown
+// past `mark` the browser's load completed. A renderer holds what it was sent, so a reply past
+// `mark` bytes has crossed it by then at the latest. Past GrowthBound it stops the browser itself,
+// so that a load the browser fails to end fails its test at once, not the machine.
+class RendererGrowth : public QObject {
+public:
+    RendererGrowth(WebBrowser& browser, qint64 mark)
+        : m_browser(browser)
+        , m_page(browser.page())
+        , m_mark(mark)
+    {
+        connect(&m_look, &QTimer::timeout, this, &RendererGrowth::look);
+        m_look.start(20);
+        connect(&browser, &WebBrowser::DocumentComplete, this, [this] {
+            if (m_pastMark.isValid() && !m_msToComplete)
+                m_msToComplete = m_pastMark.elapsed();
+        });
+    }
+
+    qint64 peak() const { return m_peak - m_first; }
+    qint64 pid() const { return m_pid; }
+    std::optional<qint64> msFromMarkToCompletion() const { return m_msToComplete; }
+
+private:
+    void look()
+    {
+        if (m_page)
+            m_pid = m_page->renderProcessPid();
+        const std::optional<qint64> resident = residentBytes(m_pid);
+        if (!resident)
+            return;
+        if (m_first < 0)
+            m_first = *resident;
+        m_peak = std::max(m_peak, *resident);
+        if (*resident - m_first > m_mark && !m_pastMark.isValid())
+            m_pastMark.start();
+        if (peak() >= GrowthBound)
+            m_browser.Stop();
+    }
+
+    WebBrowser& m_browser;
+    const QPointer<QWebEnginePage> m_page;
+    const qint64 m_mark;
+    QTimer m_look;
+    qint64 m_pid = 0;
+    qint64 m_first = -1;
+    qint64 m_peak = 0;
+    QElapsedTimer m_pastMark;
+    std::optional<qint64> m_msToComplete;
+};
+
 // The messages that pages' consoles log (Qt's category "js") while it lives.
 class ConsoleLog {
 public:
@@ -193,6 +317,8 @@ private:
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(Encoding)
 
 class TestWeb : public QObject {
     Q_OBJECT
@@ -226,6 +352,12 @@ private slots:
     void pageOnlyFromNavigationToStop();
     void capEndsOnlyARepliesTooLarge_data();
     void capEndsOnlyARepliesTooLarge();
+    void pagesThatNeverEndStopWithinTheirBudget_data();
+    void pagesThatNeverEndStopWithinTheirBudget();
+    void compressedRepliesAreReadInflated_data();
+    void compressedRepliesAreReadInflated();
+    void compressedBombsEndTooLargeSoon_data();
+    void compressedBombsEndTooLargeSoon();
     void renderersOfLargeReadsGo_data();
     void renderersOfLargeReadsGo();
     void historyKeptOnlyWhereShown_data();
@@ -234,10 +366,13 @@ private slots:
     void readPagesAreLaidOutWide();
     void shownPageComesBackWhenItsRendererDies();
     void shownPageThatKillsItsRendererLoadingStaysDown();
+    void shownPageComesBackOnceANavigation();
     void readPagesFetchOnlyTheReply_data();
     void readPagesFetchOnlyTheReply();
     void readPagesFollowServerRedirects_data();
     void readPagesFollowServerRedirects();
+    void redirectsFollowedUpToTheEnginesLimit_data();
+    void redirectsFollowedUpToTheEnginesLimit();
     void shownPagesLoadWhatTheyReferTo();
     void consoleLoggedOnlyWhereShown_data();
     void consoleLoggedOnlyWhereShown();
@@ -401,6 +536,8 @@ void TestWeb::loadOutcomes_data()
     QTest::newRow("500 whose body looks like a reply")
         << "/broken-reply" << Status::Failed << ErrorDomain::HttpStatusCode << 500;
     QTest::newRow("cut off midway") << "/cut" << Status::Failed << ErrorDomain::Http << -354;
+    QTest::newRow("gzip that does not inflate")
+        << "/undecodable" << Status::Failed << ErrorDomain::Http << -330;
     QTest::newRow("refused") << "closed" << Status::Failed << ErrorDomain::Connection << -102;
 }
 
@@ -414,6 +551,8 @@ void TestWeb::loadOutcomes()
     m_server.setReply("/broken", {500, "text/plain", "it broke"});
     m_server.setReply("/broken-reply", {500, "text/plain", ServiceReply});
     m_server.setReply("/cut", {200, "text/plain", ServiceReply, {}, Ending::Cut});
+    m_server.setReply("/undecodable",
+                      {200, "text/plain", GzipHeader + "not deflated", "Content-Encoding: gzip\r\n"});
     const QString address = reply == u"closed" ? QStringLiteral("http://127.0.0.1:%1/").arg(closedPort())
                                                : m_server.url(reply.toUtf8());
     WebBrowser browser(WebBrowser::Use::Read);
@@ -728,6 +867,104 @@ void TestWeb::capEndsOnlyARepliesTooLarge()
     QCOMPARE(completions.texts().last(), QStringLiteral("after"));
 }
 
+void TestWeb::pagesThatNeverEndStopWithinTheirBudget_data()
+{
+    QTest::addColumn<WebBrowser::Use>("use");
+    QTest::newRow("shown, as the version page") << WebBrowser::Use::Shown;
+    QTest::newRow("read") << WebBrowser::Use::Read;
+}
+
+// Seen as the version page is, in its place's size: the load ends as too large with its renderer
+// bounded, the page and its renderer go, and nothing more is fetched; the next navigation works.
+void TestWeb::pagesThatNeverEndStopWithinTheirBudget()
+{
+    QFETCH(WebBrowser::Use, use);
+    const QByteArray target = "/never-ending/" + QByteArray(QTest::currentDataTag()).toPercentEncoding();
+    QByteArray paragraph = "<p>";
+    while (paragraph.size() < 64 * 1024)
+        paragraph += "version 3.1 is out, ";
+    m_server.setReply(target, {200, "text/html", paragraph + "</p>\n", {}, Ending::Endless});
+    m_server.setReply("/after", {200, "text/plain", "after"});
+    WebBrowser browser(use);
+    browser.SetReplyCap(WindowCap);
+    browser.resize(273, 41);
+    browser.show();
+    const Completions completions(browser);
+
+    browser.Navigate(m_server.url(target));
+    const RendererGrowth growth(browser, WindowCap);
+
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
+    QCOMPARE(completions.texts().first(), QStringLiteral("<too large>"));
+    QVERIFY2(growth.peak() < GrowthBound, qPrintable(QString::number(growth.peak() >> 20) + " MiB"));
+    QTRY_VERIFY_WITH_TIMEOUT(!alive(growth.pid()), Patience);
+    browser.Navigate(m_server.url("/after"));
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 2, Patience);
+    QCOMPARE(completions.texts().last(), QStringLiteral("after"));
+    QCOMPARE(m_server.requested().count(target), 1);
+}
+
+void TestWeb::compressedRepliesAreReadInflated_data()
+{
+    QTest::addColumn<Encoding>("encoding");
+    QTest::newRow("gzip") << Encoding::Gzip;
+    QTest::newRow("deflate") << Encoding::Deflate;
+}
+
+// The engine inflates them itself; a reply of the cap's size, inflated, is read whole.
+void TestWeb::compressedRepliesAreReadInflated()
+{
+    QFETCH(Encoding, encoding);
+    const QByteArray target = "/compressed/" + QByteArray(QTest::currentDataTag());
+    m_server.setReply(target, {200, "text/plain; charset=utf-8", compressedRepeats(encoding, largeReply(), 1),
+                               "Content-Encoding: " + QByteArray(QTest::currentDataTag()) + "\r\n"});
+    WebBrowser browser(WebBrowser::Use::Read);
+    browser.SetReplyCap(largeReply().size());
+    const Completions completions(browser);
+
+    browser.Navigate(m_server.url(target));
+
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
+    QCOMPARE(completions.texts().first(), QString::fromUtf8(largeReply()));
+}
+
+void TestWeb::compressedBombsEndTooLargeSoon_data()
+{
+    QTest::addColumn<Encoding>("encoding");
+    QTest::newRow("gzip") << Encoding::Gzip;
+    QTest::newRow("deflate") << Encoding::Deflate;
+}
+
+// About 4 MB that inflate to 4 GiB of text: ended as too large within 2 s of crossing the cap, its
+// renderer bounded, and the next load works.
+void TestWeb::compressedBombsEndTooLargeSoon()
+{
+    QFETCH(Encoding, encoding);
+    const QByteArray target = "/bomb/" + QByteArray(QTest::currentDataTag());
+    QByteArray line(79, 'x');
+    line += '\n';
+    const QByteArray mebibyte = line.repeated(1024 * 1024 / line.size());
+    m_server.setReply(target, {200, "text/plain", compressedRepeats(encoding, mebibyte, 4096),
+                               "Content-Encoding: " + QByteArray(QTest::currentDataTag()) + "\r\n"});
+    m_server.setReply("/after", {200, "text/plain", "after"});
+    WebBrowser browser(WebBrowser::Use::Read);
+    browser.SetReplyCap(WindowCap);
+    const Completions completions(browser);
+
+    browser.Navigate(m_server.url(target));
+    const RendererGrowth growth(browser, WindowCap);
+
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
+    QCOMPARE(completions.texts().first(), QStringLiteral("<too large>"));
+    QVERIFY2(growth.msFromMarkToCompletion(), "never seen past the cap");
+    QVERIFY2(*growth.msFromMarkToCompletion() < 2000,
+             qPrintable(QString::number(*growth.msFromMarkToCompletion())));
+    QVERIFY2(growth.peak() < GrowthBound, qPrintable(QString::number(growth.peak() >> 20) + " MiB"));
+    browser.Navigate(m_server.url("/after"));
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 2, Patience);
+    QCOMPARE(completions.texts().last(), QStringLiteral("after"));
+}
+
 void TestWeb::renderersOfLargeReadsGo_data()
 {
     QTest::addColumn<WebBrowser::Use>("use");
@@ -856,6 +1093,29 @@ void TestWeb::shownPageThatKillsItsRendererLoadingStaysDown()
     QCOMPARE(completions.texts(), QStringList{"<renderer gone>"});
 }
 
+// A page that takes its renderer down once it has loaded would come back again and again: it comes
+// back once, and stays down the second time until it is navigated to again.
+void TestWeb::shownPageComesBackOnceANavigation()
+{
+    const QByteArray target = "/version-dying";
+    m_server.setReply(target, {200, "text/html", "<html><body>version 3.1</body></html>"});
+    WebBrowser shown(WebBrowser::Use::Shown);
+    const Completions completions(shown);
+    QSignalSpy terminated(&shown, &QWebEngineView::renderProcessTerminated);
+
+    for (int navigation = 1; navigation <= 2; ++navigation) {
+        shown.Navigate(m_server.url(target));
+        QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 2 * navigation - 1, Patience);
+        QVERIFY(killRenderer(shown));
+        QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 2 * navigation, Patience);
+        QVERIFY(killRenderer(shown));
+        QTRY_COMPARE_WITH_TIMEOUT(terminated.size(), 2 * navigation, Patience);
+        QTest::qWait(1000); // time for a load that must not come
+        QCOMPARE(m_server.requested().count(target), 2 * navigation);
+    }
+    QCOMPARE(completions.texts(), QStringList(4, QStringLiteral("version 3.1")));
+}
+
 // However it is asked for, the refresh is refused and ends as stopped; nothing the reply refers to
 // is fetched, and its text stays as it was read.
 void TestWeb::readPagesFetchOnlyTheReply_data()
@@ -921,6 +1181,56 @@ void TestWeb::readPagesFollowServerRedirects()
     QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
     QCOMPARE(completions.texts(), QStringList{QString::fromUtf8(ServiceReply)});
     QCOMPARE(browser.url(), QUrl(destination.url("/here")));
+}
+
+// Chromium follows 19 redirects, 20 requests in all, and fails the 20th redirect as too many
+// (ERR_TOO_MANY_REDIRECTS) without asking for it; a loop is the same, without end.
+void TestWeb::redirectsFollowedUpToTheEnginesLimit_data()
+{
+    QTest::addColumn<int>("hops");
+    QTest::addColumn<bool>("loop");
+    QTest::addColumn<QString>("described");
+    QTest::addColumn<ErrorDomain>("domain");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("requests");
+    const QString reply = QString::fromUtf8(ServiceReply);
+    QTest::newRow("2") << 2 << false << reply << ErrorDomain::HttpStatusCode << 200 << 3;
+    QTest::newRow("19") << 19 << false << reply << ErrorDomain::HttpStatusCode << 200 << 20;
+    QTest::newRow("20") << 20 << false << "<failed>" << ErrorDomain::Http << -310 << 20;
+    QTest::newRow("a loop of 2") << 2 << true << "<failed>" << ErrorDomain::Http << -310 << 20;
+}
+
+void TestWeb::redirectsFollowedUpToTheEnginesLimit()
+{
+    QFETCH(int, hops);
+    QFETCH(bool, loop);
+    QFETCH(QString, described);
+    QFETCH(ErrorDomain, domain);
+    QFETCH(int, code);
+    QFETCH(int, requests);
+    const QByteArray chain = "/hop/" + QByteArray(QTest::currentDataTag()).toPercentEncoding() + '/';
+    const auto hop = [&chain](int n) {
+        return chain + QByteArray::number(n);
+    };
+    for (int n = 0; n < hops; ++n) {
+        const QByteArray next = loop && n == hops - 1 ? hop(0) : hop(n + 1);
+        m_server.setReply(hop(n),
+                          {302, "text/html", {}, "Location: " + m_server.url(next).toUtf8() + "\r\n"});
+    }
+    m_server.setReply(hop(hops), {200, "text/plain", ServiceReply});
+    WebBrowser browser(WebBrowser::Use::Read);
+    const Completions completions(browser);
+
+    browser.Navigate(m_server.url(hop(0)));
+
+    QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
+    QCOMPARE(completions.texts(), QStringList{described});
+    QCOMPARE(browser.Outcome().domain, domain);
+    QCOMPARE(browser.Outcome().code, code);
+    const auto inChain = [&chain](const QByteArray& target) {
+        return target.startsWith(chain);
+    };
+    QCOMPARE(std::count_if(m_server.requested().cbegin(), m_server.requested().cend(), inChain), requests);
 }
 
 // Only a read page fetches the reply alone, though both share the engine's profile.
