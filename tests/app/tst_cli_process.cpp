@@ -1,6 +1,7 @@
 // The real norvohelper-mini started from the command line with no display, against the demo
 // service on 127.0.0.1.
 #include "tests/support/Aria2Daemon.h"
+#include "tests/support/Aria2StandIn.h"
 #include "tests/support/AuthProxy.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/Environment.h"
@@ -11,6 +12,9 @@
 #include "tools/demo-service/DemoService.h"
 #include "tools/demo-service/ServiceReply.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -80,6 +84,9 @@ private slots:
     void aria2DownloadsEachFileOnce();
     void sendToAria2_data();
     void sendToAria2();
+    void sendToABrokenAria2_data();
+    void sendToABrokenAria2();
+    void sendToAria2HandsOnASafeName();
     void proxyLogin_data();
     void proxyLogin();
     void completion_data();
@@ -324,15 +331,81 @@ void TestCliProcess::sendToAria2()
     }
     QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{16}\\n[0-9a-f]{16}\\n$")).match(out).hasMatch(),
              qPrintable(out));
-    const QDir saved(aria2.folder());
-    const QStringList names{"报告.pdf", "演示文件.zip"};
-    QTRY_COMPARE_WITH_TIMEOUT(saved.entryList(QDir::Files, QDir::Name), names, Patience);
-    for (const DemoFile& file : {DemoService::files().at(0), DemoService::files().at(2)}) {
-        QFile read(saved.filePath(file.fileName));
-        QVERIFY(read.open(QIODevice::ReadOnly));
-        QTRY_COMPARE_WITH_TIMEOUT(read.size(), DemoService::fileBytes(file).size(), Patience);
-        QCOMPARE(read.readAll(), DemoService::fileBytes(file));
-    }
+    // aria2 creates a file before its control file and ends with the control file gone: only the
+    // whole bytes under each name, and nothing beside them, are the downloads done.
+    QMap<QString, QByteArray> downloads;
+    for (const DemoFile& file : {DemoService::files().at(0), DemoService::files().at(2)})
+        downloads.insert(file.fileName, DemoService::fileBytes(file));
+    QTRY_VERIFY2_WITH_TIMEOUT(aria2.savedFiles() == downloads,
+                              qPrintable(aria2.savedFiles().keys().join(QStringLiteral(", "))), Patience);
+}
+
+void TestCliProcess::sendToABrokenAria2_data()
+{
+    QTest::addColumn<Aria2Fault>("fault");
+    QTest::addColumn<QString>("message"); // the link's line on standard error
+    QTest::newRow("aria2's own refusal") << Aria2Fault::RpcError << expected::Aria2Refused + "Unauthorized";
+    QTest::newRow("an answer that never ends") << Aria2Fault::EndlessBody << expected::Aria2Unreadable;
+    QTest::newRow("a GID of 50 MB") << Aria2Fault::HugeGid << expected::Aria2Unreadable;
+    QTest::newRow("a byte at a time, past the time limit") << Aria2Fault::Drip << expected::Aria2NoAnswer;
+    QTest::newRow("no answer") << Aria2Fault::Silent << expected::Aria2NoAnswer;
+    QTest::newRow("HTTP 500") << Aria2Fault::Http500 << expected::aria2HttpError(500);
+    QTest::newRow("307 elsewhere: not followed") << Aria2Fault::Redirect307 << expected::aria2HttpError(307);
+    QTest::newRow("a GID with ESC sequences and a line break")
+        << Aria2Fault::EscGid << expected::Aria2Unreadable;
+    QTest::newRow("another call's id") << Aria2Fault::OtherId << expected::Aria2Unreadable;
+}
+
+// --send against an aria2 that answers wrong or not at all: the link's one line says how, exit 5,
+// nothing on standard output, one call that went nowhere else, within the send's time limit.
+void TestCliProcess::sendToABrokenAria2()
+{
+    QFETCH(Aria2Fault, fault);
+    QFETCH(QString, message);
+    Aria2StandIn aria2(fault);
+    QProcessEnvironment environment = environmentFor(loopback::host(m_port));
+    environment.insert(QStringLiteral("NORVO_ARIA2_RPC"), aria2.rpcAddress());
+    environment.insert(QStringLiteral("NORVO_ARIA2_SECRET"), Secret);
+    environment.insert(QStringLiteral("NORVO_REQUEST_TIMEOUT_MS"), QStringLiteral("2000"));
+    QProcess send;
+    send.setProcessEnvironment(environment);
+    QSignalSpy finished(&send, &QProcess::finished);
+    send.start(QStringLiteral(NORVO_PROGRAM), {"--send", link("nvdemo1")});
+    QVERIFY(finished.wait(Patience));
+    QCOMPARE(send.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(send.exitCode(), 5);
+    QCOMPARE(QString::fromUtf8(send.readAllStandardOutput()), QString());
+    QCOMPARE(QString::fromUtf8(send.readAllStandardError()),
+             link("nvdemo1") + QStringLiteral(": ") + message + u'\n');
+    QCOMPARE(aria2.requests(), 1);
+    QCOMPARE(aria2.redirectedRequests(), 0);
+}
+
+// The name the reply gave goes to aria2 as its last path component, without what would make it
+// show as another name, and the GID is printed alone on its line.
+void TestCliProcess::sendToAria2HandsOnASafeName()
+{
+    LocalServer service;
+    const app::Settings settings = loopback::settingsFor(service.port(), Checksum);
+    // The name in JSON's escapes: the reply as a service may send it.
+    const QByteArray reply =
+        "{\"DownloadUrl\":[\"http://x.example/f\"],\"FileName\":\"a/invoice\\u202egpj.exe\"}";
+    service.setReply(loopback::requestTarget(settings, QStringLiteral("named")),
+                     {200, "application/json", reply});
+    Aria2StandIn aria2(Aria2Fault::Gid);
+    QProcessEnvironment environment = environmentFor(loopback::host(service.port()));
+    environment.insert(QStringLiteral("NORVO_ARIA2_RPC"), aria2.rpcAddress());
+    QProcess send;
+    send.setProcessEnvironment(environment);
+    QSignalSpy finished(&send, &QProcess::finished);
+    send.start(QStringLiteral(NORVO_PROGRAM),
+               {"--send", loopback::shareLink(service.port(), QStringLiteral("named"))});
+    QVERIFY(finished.wait(Patience));
+    QCOMPARE(QString::fromUtf8(send.readAllStandardError()), QString());
+    QCOMPARE(send.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(send.readAllStandardOutput()), Aria2StandIn::Gid + u'\n');
+    const QJsonArray params = QJsonDocument::fromJson(aria2.lastCall()).object().value("params").toArray();
+    QCOMPARE(params.last().toObject().value("out").toString(), QStringLiteral("invoicegpj.exe"));
 }
 
 void TestCliProcess::proxyLogin_data()

@@ -4,6 +4,8 @@
 #include "tests/support/Environment.h"
 #include "tests/support/Patience.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -49,4 +51,15 @@ bool Aria2Daemon::start()
 QString Aria2Daemon::rpcAddress() const
 {
     return QStringLiteral("http://127.0.0.1:%1/jsonrpc").arg(m_port);
+}
+
+QMap<QString, QByteArray> Aria2Daemon::savedFiles() const
+{
+    QMap<QString, QByteArray> files;
+    const QDir folder(m_folder.path());
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        QFile file(folder.filePath(name));
+        files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return files;
 }

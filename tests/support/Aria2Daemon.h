@@ -2,6 +2,8 @@
 
 #include "tests/support/ChildProcess.h"
 
+#include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -20,6 +22,10 @@ public:
     bool start();
     QString rpcAddress() const;
     QString folder() const { return m_folder.path(); }
+    // Each file in its folder by name, with its bytes. aria2 makes a file before its control file
+    // (NAME.aria2) and ends a download with the control file gone, so whole files under their
+    // names alone are downloads that have ended.
+    QMap<QString, QByteArray> savedFiles() const;
 
 private:
     const QString m_secret;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
@@ -20,6 +21,7 @@ enum class Aria2Fault {
     OtherId,     // a well-formed answer carrying another call's id
     Silent,      // the call read, nothing ever sent
 };
+Q_DECLARE_METATYPE(Aria2Fault)
 
 // A stand-in aria2 JSON-RPC on 127.0.0.1 that answers every POST as its fault says, counting the
 // calls and keeping the last one's body. Each connection takes one call, then closes.
