@@ -3,7 +3,6 @@
 #include <QByteArrayList>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -16,7 +15,7 @@ constexpr QByteArrayView HttpPrefix = "HTTP/1.";
 bool isToken(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
+           QByteArrayView("!#$%&'*+-.^_`|~").contains(c);
 }
 
 // Visible characters, spaces, tabs and the bytes of other charsets: no control character.
@@ -36,11 +35,12 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// A status line can still be HTTP/1 while its first bytes agree with the prefix.
-bool startsLikeHttp(QByteArrayView line)
+// A status line can still be HTTP/1 while its first bytes, `line` then `more`, agree with the prefix.
+bool startsLikeHttp(QByteArrayView line, QByteArrayView more)
 {
-    const qsizetype length = std::min(line.size(), HttpPrefix.size());
-    return line.first(length) == HttpPrefix.first(length);
+    const qsizetype had = std::min(line.size(), HttpPrefix.size());
+    const qsizetype added = std::min(more.size(), HttpPrefix.size() - had);
+    return line.first(had) == HttpPrefix.first(had) && more.first(added) == HttpPrefix.sliced(had, added);
 }
 
 // "HTTP/1.1 200 OK": a version digit, a space, three digits, then nothing or a space and a reason.
@@ -95,6 +95,11 @@ qsizetype HeadReader::take(QByteArrayView bytes)
         const QByteArrayView rest = bytes.sliced(taken);
         const qsizetype lineEnd = rest.indexOf('\n');
         const QByteArrayView piece = lineEnd < 0 ? rest : rest.first(lineEnd + 1);
+        // Told before the cap, so that bytes of another protocol are that however they come.
+        if (m_head.status == 0 && !startsLikeHttp(m_line, piece)) {
+            m_state = State::NotHttp;
+            return taken;
+        }
         if (piece.size() > m_maxBytes - m_headBytes) {
             m_state = State::TooLarge;
             return taken + (m_maxBytes - m_headBytes);
@@ -104,8 +109,6 @@ qsizetype HeadReader::take(QByteArrayView bytes)
         m_line += piece;
         if (lineEnd >= 0)
             endLine();
-        else if (m_head.status == 0 && !startsLikeHttp(m_line))
-            m_state = State::NotHttp;
     }
     return taken;
 }
