@@ -8,6 +8,7 @@
 #include "platform/web/WebBrowser.h"
 #include "tests/support/AccessibilityEvents.h"
 #include "tests/support/Aria2Daemon.h"
+#include "tests/support/Aria2StandIn.h"
 #include "tests/support/AuthProxy.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/DemoLines.h"
@@ -266,6 +267,8 @@ private slots:
     void newPressSupersedesASlowLookup();
     void versionPageDialogHoldsNothingUp();
     void sendToAria2FromTheMenu();
+    void sendToABrokenAria2FromTheMenu_data();
+    void sendToABrokenAria2FromTheMenu();
     void proxyLogin_data();
     void proxyLogin();
     void identityNamesTheDesktopEntry();
@@ -995,12 +998,59 @@ void TestForm1::sendToAria2FromTheMenu()
     const QRegularExpression sent(QStringLiteral("^已发送到aria2（任务 [0-9a-f]{16}）$"));
     QTRY_VERIFY2_WITH_TIMEOUT(sent.match(QToolTip::text()).hasMatch(), qPrintable(QToolTip::text()),
                               Patience);
-    const QDir saved(aria2.folder());
-    QTRY_COMPARE_WITH_TIMEOUT(saved.entryList(QDir::Files), QStringList{file.fileName}, Patience);
-    QFile read(saved.filePath(file.fileName));
-    QVERIFY(read.open(QIODevice::ReadOnly));
-    QTRY_COMPARE_WITH_TIMEOUT(read.size(), DemoService::fileBytes(file).size(), Patience);
-    QCOMPARE(read.readAll(), DemoService::fileBytes(file));
+    // Whole bytes under the name and nothing beside them: aria2 has ended the download.
+    const QMap<QString, QByteArray> downloaded{{file.fileName, DemoService::fileBytes(file)}};
+    QTRY_VERIFY2_WITH_TIMEOUT(aria2.savedFiles() == downloaded,
+                              qPrintable(aria2.savedFiles().keys().join(QStringLiteral(", "))), Patience);
+}
+
+void TestForm1::sendToABrokenAria2FromTheMenu_data()
+{
+    QTest::addColumn<Aria2Fault>("fault");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("an answer that never ends") << Aria2Fault::EndlessBody << expected::Aria2Unreadable;
+    QTest::newRow("a byte at a time, past the time limit") << Aria2Fault::Drip << expected::Aria2NoAnswer;
+    QTest::newRow("HTTP 500") << Aria2Fault::Http500 << expected::aria2HttpError(500);
+    QTest::newRow("307 elsewhere: not followed") << Aria2Fault::Redirect307 << expected::aria2HttpError(307);
+    QTest::newRow("a GID with ESC sequences and a line break")
+        << Aria2Fault::EscGid << expected::Aria2Unreadable;
+    QTest::newRow("another call's id") << Aria2Fault::OtherId << expected::Aria2Unreadable;
+}
+
+// An aria2 that answers wrong or not at all: the note at the pointer says how in one line, after one
+// call that went nowhere else, and the window goes on to its next lookup.
+void TestForm1::sendToABrokenAria2FromTheMenu()
+{
+    QFETCH(Aria2Fault, fault);
+    QFETCH(QString, note);
+    Aria2StandIn aria2(fault);
+    app::Settings settings = settingsFor(m_port);
+    settings.aria2Rpc = aria2.rpcAddress();
+    settings.requestTimeoutMs = 2 * ShortTimeLimit;
+    Form1 window(settings);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const DemoFile& file = DemoService::files().front();
+    resultbox::lookUpIn(window, shareLink(m_port, file.pickCode));
+    auto* text2 = window.findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+    QVERIFY(resultOf(text2));
+    // A note an earlier test left could pass for this one's.
+    QToolTip::hideText();
+    QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), QString(), Patience);
+
+    QMenu* menu = resultbox::openMenu(text2, QPoint(5, 5));
+    QVERIFY(menu);
+    QAction* send = resultbox::entry(menu, expected::SendToAria2);
+    QVERIFY(send);
+    send->trigger();
+    menu->close();
+    QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), note, Patience);
+    QCOMPARE(aria2.requests(), 1);
+    QCOMPARE(aria2.redirectedRequests(), 0);
+
+    const DemoFile& next = DemoService::files().at(1);
+    resultbox::lookUpIn(window, shareLink(m_port, next.pickCode));
+    QCOMPARE(resultOf(text2).value_or(QStringLiteral("<no result>")), expectedLines(next));
 }
 
 // What the desktop matches the windows with: the entry's file name, the window class, the version.
