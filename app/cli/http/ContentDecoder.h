@@ -15,7 +15,7 @@ namespace app::http {
 class ContentDecoder {
 public:
     enum class Result { Ok, Failed, TooLarge };
-    // Nothing for an encoding it does not know.
+    // Nothing for an encoding it does not know, or a list of more than three codings.
     static std::optional<ContentDecoder> forEncoding(QByteArrayView contentEncoding, qint64 maxBytes);
     // Appends what `bytes` inflate to, to `out`.
     Result decode(QByteArrayView bytes, QByteArray& out);

@@ -38,7 +38,7 @@ private:
 
     qsizetype m_maxBytes;
     State m_state = State::Partial;
-    // The current line so far, without its line break.
+    // The current line so far; its line break goes when it ends.
     QByteArray m_line;
     // Bytes taken so far, interim heads included: a stream of them is bounded like one head.
     qsizetype m_headBytes = 0;
