@@ -3,6 +3,7 @@
 // The body, and the whole input read as UTF-16, are also read as the reply of a load that succeeded,
 // as the window reads it.
 
+#include "app/lookup/Addresses.h"
 #include "app/lookup/Lookup.h"
 #include "app/lookup/LookupResult.h"
 #include "app/lookup/Messages.h"
@@ -110,18 +111,62 @@ bool hasWebScheme(const QString& address)
     return address.startsWith(QLatin1String("http://")) || address.startsWith(QLatin1String("https://"));
 }
 
-// The body as a reply the program reads as JSON: one object with a list "DownloadUrl". Decided
-// here with Qt's parser alone, so that a reading that strays from it shows.
+// The body as a reply the program reads as JSON: one object with a list or one entry
+// "DownloadUrl". Decided here with Qt's parser alone, so that a reading that strays from it shows.
 std::optional<QJsonObject> jsonReplyOf(const QString& body)
 {
     if (!QStringView(body).isValidUtf16())
         return std::nullopt;
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject() ||
-        !document.object().value(QLatin1String("DownloadUrl")).isArray())
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonValue entries = document.object().value(QLatin1String("DownloadUrl"));
+    if (!entries.isArray() && !entries.isObject())
         return std::nullopt;
     return document.object();
+}
+
+// An entry's addresses as Qt's parser alone gives them: its Url first, then its other address
+// strings in the order of their sorted names, each once. A reading in the text's order differs
+// from it only in the order after the Url.
+QStringList entryAddresses(const QJsonValue& entry)
+{
+    const QJsonValue url = entry.isString() ? entry : entry.toObject().value(QLatin1String("Url"));
+    if (!url.isString())
+        return {};
+    QStringList strings{url.toString()};
+    for (const QJsonValue& value : entry.toObject())
+        strings << value.toString();
+    QStringList addresses;
+    for (const QString& string : strings) {
+        if (app::isDownloadAddress(string) && !addresses.contains(string))
+            addresses << string;
+    }
+    return addresses;
+}
+
+bool isSameSet(const QStringList& one, const QStringList& other)
+{
+    return QSet<QString>(one.cbegin(), one.cend()) == QSet<QString>(other.cbegin(), other.cend());
+}
+
+// Entry by entry, one entry alone as a list of one: its Url first, then each of its other address
+// strings once, and nothing else.
+void checkEntries(const QJsonValue& entries, const QStringList& addresses)
+{
+    qsizetype at = 0;
+    for (const QJsonValue& entry : entries.isObject() ? QJsonArray{entries} : entries.toArray()) {
+        const QStringList expected = entryAddresses(entry);
+        const QStringList read = addresses.mid(at, expected.size());
+        require(read.size() == expected.size() && isSameSet(read, expected),
+                "an entry gives each of its address strings once");
+        const QString url =
+            entry.isString() ? entry.toString() : entry.toObject().value(QLatin1String("Url")).toString();
+        require(!app::isDownloadAddress(url) || read.front() == url, "an entry's Url comes first");
+        at += expected.size();
+    }
+    require(at == addresses.size(), "a JSON reply gives its entries' addresses alone");
 }
 
 void collectStrings(const QJsonValue& value, QSet<QString>& strings)
@@ -145,6 +190,9 @@ void checkJsonResult(const QJsonObject& reply, const app::LookupResult& result)
             "every address of a JSON reply is one of its strings");
     require(result.outcome != app::LookupOutcome::Ok || result.text == labelledLines(result.addresses),
             "the text of a JSON reply is its addresses after their labels");
+    // A reply that names no file is not read for addresses.
+    if (result.outcome != app::LookupOutcome::Invalid)
+        checkEntries(reply.value(QLatin1String("DownloadUrl")), result.addresses);
 }
 
 void checkResult(const QString& body)

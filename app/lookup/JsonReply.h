@@ -9,8 +9,10 @@ namespace app {
 
 // What a downloader needs of a reply that is one JSON object.
 struct JsonReply {
-    // The entries of its member "DownloadUrl", when that is an array: the "Url" of each object and
-    // each string, as the JSON holds them unescaped, in order, where they are download addresses.
+    // The addresses of its member "DownloadUrl", when that is an array of entries or one entry
+    // alone, entry by entry: a string entry is one address; an object entry with a string "Url" is
+    // a file, its "Url" first, then its other strings in the order the text holds them (mirrors of
+    // that file), each once. As the JSON holds them unescaped, where they are download addresses.
     std::optional<QStringList> downloadUrls;
     // Its member "FileName", when that is a string.
     std::optional<QString> fileName;
