@@ -59,6 +59,8 @@ public:
         connect(m_reply, &QNetworkReply::readyRead, this, &Aria2Call::readSome);
         connect(m_reply, &QNetworkReply::finished, this, &Aria2Call::finish);
         m_timeLimit.setSingleShot(true);
+        // A coarse timer may end the call up to 5 % before its limit.
+        m_timeLimit.setTimerType(Qt::PreciseTimer);
         connect(&m_timeLimit, &QTimer::timeout, this, [this] {
             m_timedOut = true;
             m_reply->abort();
