@@ -18,6 +18,7 @@
 #include "tests/support/PathGuard.h"
 #include "tests/support/Patience.h"
 #include "tests/support/ResultBox.h"
+#include "tests/support/TreeMemory.h"
 #include "tools/demo-service/DemoService.h"
 #include "tools/demo-service/ServiceReply.h"
 
@@ -266,6 +267,9 @@ private slots:
     void waitingShowsBusyAndEmptiesTheResult();
     void newPressSupersedesASlowLookup();
     void versionPageDialogHoldsNothingUp();
+    void endlessVersionPageLeavesTheWindowUsable();
+    void redirectedLookups_data();
+    void redirectedLookups();
     void sendToAria2FromTheMenu();
     void sendToABrokenAria2FromTheMenu_data();
     void sendToABrokenAria2FromTheMenu();
@@ -963,6 +967,81 @@ void TestForm1::versionPageDialogHoldsNothingUp()
     QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs.join(u';')));
     QCOMPARE(version->Document().Body().InnerText(), QStringLiteral("3.2"));
     QCOMPARE(result.value_or(QStringLiteral("<no result>")), expectedLines(file));
+}
+
+// A version page that never ends is ended as too large within the window's reply cap, as the
+// request's reply is, long before the window's processes have grown by 1 GiB; nothing more of it is
+// fetched, and a lookup still gives its addresses.
+void TestForm1::endlessVersionPageLeavesTheWindowUsable()
+{
+    const DemoFile& file = DemoService::files().front();
+    LocalServer site;
+    const app::Settings settings = settingsFor(site.port());
+    QByteArray paragraph = "<p>";
+    while (paragraph.size() < 64 * 1024)
+        paragraph += "3.2 is out, ";
+    site.setReply("/Norvover2.html",
+                  {200, "text/html", paragraph + "</p>\n", {}, LocalServer::Ending::Endless});
+    site.setReply(loopback::requestTarget(settings, file.pickCode),
+                  {200, "text/plain; charset=utf-8", pickCodeReply(file)});
+    Form1 window(settings);
+    auto* version = window.findChild<platform::WebBrowser*>(QStringLiteral("WebBrowser2"));
+    QSignalSpy ended(version, &platform::WebBrowser::DocumentComplete);
+    const TreeMemory tree(QCoreApplication::applicationPid());
+    const qint64 rest = tree.latest();
+    constexpr qint64 Bound = 1024 * 1024 * 1024;
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // Given up once past the bound, so that a window that never ends the page fails here, not the
+    // machine.
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty() || tree.peak() - rest >= Bound, Patience);
+
+    QCOMPARE(version->Outcome().status, platform::LoadOutcome::Status::TooLarge);
+    QVERIFY2(tree.peak() - rest < Bound, qPrintable(QString::number((tree.peak() - rest) >> 20) + " MiB"));
+    resultbox::lookUpIn(window, shareLink(site.port(), file.pickCode));
+    const std::optional<QString> result =
+        resultOf(window.findChild<QPlainTextEdit*>(QStringLiteral("Text2")));
+    QCOMPARE(result.value_or(QStringLiteral("<no result>")), expectedLines(file));
+    QCOMPARE(site.requested().count("/Norvover2.html"), 1);
+}
+
+// The request follows the engine's redirects: 19 of them give the reply's addresses; a loop ends
+// where the engine gives up, as the service unreachable.
+void TestForm1::redirectedLookups_data()
+{
+    QTest::addColumn<QString>("pickCode");
+    QTest::addColumn<bool>("loop");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("19 redirects") << "redirected" << false << expectedLines(DemoService::files().front());
+    QTest::newRow("a loop") << "looping" << true << Unreachable;
+}
+
+void TestForm1::redirectedLookups()
+{
+    QFETCH(QString, pickCode);
+    QFETCH(bool, loop);
+    QFETCH(QString, line);
+    const app::Settings faulty = settingsFor(m_faultyService.port());
+    const QByteArray start = loopback::requestTarget(faulty, pickCode);
+    const QByteArray end = loop ? start : loopback::requestTarget(faulty, "good");
+    const auto hop = [&pickCode](int n) {
+        return "/hop/" + pickCode.toUtf8() + '/' + QByteArray::number(n);
+    };
+    const auto redirect = [this](const QByteArray& to) {
+        return LocalServer::Reply{
+            302, "text/html", {}, "Location: " + m_faultyService.url(to).toUtf8() + "\r\n"};
+    };
+    m_faultyService.setReply(start, redirect(hop(1)));
+    for (int n = 1; n < 19; ++n)
+        m_faultyService.setReply(hop(n), redirect(n == 18 ? end : hop(n + 1)));
+    auto* text2 = m_faulty->findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+    m_faulty->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_faulty.get()));
+
+    QVERIFY(pressWith(pickCode));
+
+    QCOMPARE(resultOf(text2), std::optional<QString>(line));
 }
 
 // The result box's "发送到aria2下载" hands the lookup's addresses to a real aria2 as one download under

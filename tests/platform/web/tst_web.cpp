@@ -1,4 +1,5 @@
 #include "tests/support/ClosedPort.h"
+#include "tests/support/CompressedZeros.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Patience.h"
 #include "tests/support/Processes.h"
@@ -13,12 +14,10 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QSysInfo>
 #include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEngineScript>
 #include <QWebEngineUrlScheme>
-#include <QtEndian>
 #include <QtTest>
 
 #include <algorithm>
@@ -135,63 +134,33 @@ QByteArray largeReply()
     return reply;
 }
 
-enum class Encoding { Gzip, Deflate };
-
-// No file name, no time, an unknown system.
+// A gzip member's head: deflate, no file name, no time, an unknown system.
 const QByteArray GzipHeader("\x1f\x8b\x08\0\0\0\0\0\0\xff", 10);
-// Deflate with a 32 KiB window, at its best compression.
-const QByteArray ZlibHeader("\x78\xda");
 
-// `piece` `repeats` times as raw deflate: the same block each time, which refers to nothing before
-// it (a full flush), so a few MB can stand for GiBs.
-QByteArray deflatedRepeats(const QByteArray& piece, qint64 repeats)
+// `body` whole as gzip, or as deflate (zlib's format, which HTTP's "deflate" names).
+QByteArray zlibCompressed(const QByteArray& body, bool gzip)
 {
     z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
-    const auto deflated = [&stream](const QByteArray& input, int flush) {
-        QByteArray output(static_cast<qsizetype>(deflateBound(&stream, input.size())) + 64, '\0');
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.constData()));
-        stream.avail_in = static_cast<uInt>(input.size());
-        stream.next_out = reinterpret_cast<Bytef*>(output.data());
-        stream.avail_out = static_cast<uInt>(output.size());
-        deflate(&stream, flush);
-        output.truncate(output.size() - stream.avail_out);
-        return output;
-    };
-    const QByteArray block = deflated(piece, Z_FULL_FLUSH);
-    const QByteArray end = deflated({}, Z_FINISH);
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? MAX_WBITS + 16 : MAX_WBITS, 9,
+                 Z_DEFAULT_STRATEGY);
+    QByteArray output(static_cast<qsizetype>(deflateBound(&stream, body.size())) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.constData()));
+    stream.avail_in = static_cast<uInt>(body.size());
+    stream.next_out = reinterpret_cast<Bytef*>(output.data());
+    stream.avail_out = static_cast<uInt>(output.size());
+    deflate(&stream, Z_FINISH);
+    output.truncate(output.size() - stream.avail_out);
     deflateEnd(&stream);
-    return block.repeated(repeats) + end;
+    return output;
 }
 
-QByteArray fourBytes(uLong value, QSysInfo::Endian order)
+// Every piece of `zeros`, as one body.
+QByteArray wholeBody(CompressedZeros& zeros)
 {
-    QByteArray word(4, '\0');
-    if (order == QSysInfo::LittleEndian)
-        qToLittleEndian(static_cast<quint32>(value), word.data());
-    else
-        qToBigEndian(static_cast<quint32>(value), word.data());
-    return word;
-}
-
-// `piece` `repeats` times, as a body of `encoding` with its check value.
-QByteArray compressedRepeats(Encoding encoding, const QByteArray& piece, qint64 repeats)
-{
-    const auto* bytes = reinterpret_cast<const Bytef*>(piece.constData());
-    const auto size = static_cast<uInt>(piece.size());
-    if (encoding == Encoding::Gzip) {
-        const uLong pieceCrc = crc32(0, bytes, size);
-        uLong crc = 0;
-        for (qint64 n = 0; n < repeats; ++n)
-            crc = crc32_combine(crc, pieceCrc, size);
-        return GzipHeader + deflatedRepeats(piece, repeats) + fourBytes(crc, QSysInfo::LittleEndian) +
-               fourBytes(static_cast<uLong>(size * repeats), QSysInfo::LittleEndian);
-    }
-    const uLong pieceAdler = adler32(1, bytes, size);
-    uLong adler = 1;
-    for (qint64 n = 0; n < repeats; ++n)
-        adler = adler32_combine(adler, pieceAdler, size);
-    return ZlibHeader + deflatedRepeats(piece, repeats) + fourBytes(adler, QSysInfo::BigEndian);
+    QByteArray body;
+    while (!zeros.done())
+        body += zeros.next();
+    return body;
 }
 
 // The width of its layout viewport in CSS pixels.
@@ -318,7 +287,7 @@ private:
 
 } // namespace
 
-Q_DECLARE_METATYPE(Encoding)
+Q_DECLARE_METATYPE(CompressedZeros::Encoding)
 
 class TestWeb : public QObject {
     Q_OBJECT
@@ -906,18 +875,19 @@ void TestWeb::pagesThatNeverEndStopWithinTheirBudget()
 
 void TestWeb::compressedRepliesAreReadInflated_data()
 {
-    QTest::addColumn<Encoding>("encoding");
-    QTest::newRow("gzip") << Encoding::Gzip;
-    QTest::newRow("deflate") << Encoding::Deflate;
+    QTest::addColumn<bool>("gzip");
+    QTest::newRow("gzip") << true;
+    QTest::newRow("deflate") << false;
 }
 
 // The engine inflates them itself; a reply of the cap's size, inflated, is read whole.
 void TestWeb::compressedRepliesAreReadInflated()
 {
-    QFETCH(Encoding, encoding);
-    const QByteArray target = "/compressed/" + QByteArray(QTest::currentDataTag());
-    m_server.setReply(target, {200, "text/plain; charset=utf-8", compressedRepeats(encoding, largeReply(), 1),
-                               "Content-Encoding: " + QByteArray(QTest::currentDataTag()) + "\r\n"});
+    QFETCH(bool, gzip);
+    const QByteArray encoding = QTest::currentDataTag();
+    const QByteArray target = "/compressed/" + encoding;
+    m_server.setReply(target, {200, "text/plain; charset=utf-8", zlibCompressed(largeReply(), gzip),
+                               "Content-Encoding: " + encoding + "\r\n"});
     WebBrowser browser(WebBrowser::Use::Read);
     browser.SetReplyCap(largeReply().size());
     const Completions completions(browser);
@@ -928,24 +898,25 @@ void TestWeb::compressedRepliesAreReadInflated()
     QCOMPARE(completions.texts().first(), QString::fromUtf8(largeReply()));
 }
 
+// The engine asks for these three, over http too.
 void TestWeb::compressedBombsEndTooLargeSoon_data()
 {
-    QTest::addColumn<Encoding>("encoding");
-    QTest::newRow("gzip") << Encoding::Gzip;
-    QTest::newRow("deflate") << Encoding::Deflate;
+    QTest::addColumn<CompressedZeros::Encoding>("encoding");
+    QTest::newRow("gzip") << CompressedZeros::Encoding::Gzip;
+    QTest::newRow("deflate") << CompressedZeros::Encoding::Deflate;
+    QTest::newRow("br") << CompressedZeros::Encoding::Brotli;
 }
 
-// About 4 MB that inflate to 4 GiB of text: ended as too large within 2 s of crossing the cap, its
-// renderer bounded, and the next load works.
+// At most some 4 MB that inflate to 4 GiB: ended as too large within 2 s of crossing the cap, the
+// renderer bounded, and the next load works. As HTML: zeros sent as plain text would be taken for
+// a download, which the engine refuses at once.
 void TestWeb::compressedBombsEndTooLargeSoon()
 {
-    QFETCH(Encoding, encoding);
+    QFETCH(CompressedZeros::Encoding, encoding);
     const QByteArray target = "/bomb/" + QByteArray(QTest::currentDataTag());
-    QByteArray line(79, 'x');
-    line += '\n';
-    const QByteArray mebibyte = line.repeated(1024 * 1024 / line.size());
-    m_server.setReply(target, {200, "text/plain", compressedRepeats(encoding, mebibyte, 4096),
-                               "Content-Encoding: " + QByteArray(QTest::currentDataTag()) + "\r\n"});
+    CompressedZeros zeros(encoding, 4LL << 30);
+    m_server.setReply(target, {200, "text/html", wholeBody(zeros),
+                               "Content-Encoding: " + CompressedZeros::contentEncoding(encoding) + "\r\n"});
     m_server.setReply("/after", {200, "text/plain", "after"});
     WebBrowser browser(WebBrowser::Use::Read);
     browser.SetReplyCap(WindowCap);
