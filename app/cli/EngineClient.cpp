@@ -2,6 +2,7 @@
 
 #include "app/cli/engine/EngineMessages.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <utility>
@@ -57,13 +58,22 @@ void EngineClient::stop(quint32 id)
         m_process.write(framed(encoded(EngineTask{id, EngineTask::Kind::Stop, {}, {}, {}, 0})));
 }
 
+// Killed, not asked to quit: a stuck engine reads no more. Its end answers the other open tasks.
+void EngineClient::notAnswered(quint32 id)
+{
+    if (m_open.erase(id) == 0 || m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
 quint32 EngineClient::send(EngineTask task)
 {
     task.id = ++m_lastId;
     m_open.insert(task.id);
     if (m_process.state() == QProcess::NotRunning) {
         m_frames = FrameReader();
-        m_process.start(m_program, {});
+        m_process.start(m_program, {QString::number(QCoreApplication::applicationPid())});
     }
     m_process.write(framed(encoded(task)));
     return task.id;

@@ -4,6 +4,11 @@
 
 namespace app {
 
+LookupEnd LookupRequest::expired()
+{
+    return {timedOut()};
+}
+
 void LookupRequest::end(const platform::Completion& completion)
 {
     end({resultOf(completion), completion.outcome});
@@ -42,10 +47,15 @@ void LookupSession::finish(const LookupEnd& end)
     emit ended(end);
 }
 
+// The request's own word on it is the end, whatever it tells meanwhile; it is gone before that end is
+// told, so that a lookup started from it meets nothing of this one.
 void LookupSession::timeLimitReached()
 {
-    m_request.reset();
-    emit ended({timedOut()});
+    std::unique_ptr<LookupRequest> request = std::move(m_request);
+    request->disconnect(this);
+    const LookupEnd end = request->expired();
+    request.reset();
+    emit ended(end);
 }
 
 } // namespace app

@@ -16,6 +16,11 @@ namespace app {
 class LookupRequest : public QObject {
     Q_OBJECT
 
+public:
+    // How the lookup ends when its time limit passes first; asked once, just before it is given up.
+    // The service's silence, unless the request knows better where it waits.
+    virtual LookupEnd expired();
+
 signals:
     void ended(const app::LookupEnd& end);
 

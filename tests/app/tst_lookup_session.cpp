@@ -30,6 +30,18 @@ public:
     void endAgain() { end(LookupEnd{app::timedOut()}); }
 };
 
+// A request that knows what its time limit passing means, and tries to end as well once asked.
+class KnowingRequest : public LookupRequest {
+    Q_OBJECT
+
+public:
+    LookupEnd expired() override
+    {
+        end(LookupEnd{app::timedOut()});
+        return {{LookupOutcome::Unreadable, expected::Unreadable}};
+    }
+};
+
 constexpr int Never = -1;
 constexpr int TimeLimitMs = 200;
 
@@ -77,6 +89,7 @@ private slots:
     void initTestCase() { qRegisterMetaType<LookupEnd>(); }
     void aRequestsEndIsToldOnceWithHowItsLoadEnded();
     void theTimeLimitGivesTheRequestUp();
+    void theTimeLimitMeansWhatTheRequestSays();
     void aNewLookupGivesUpTheOneRunning();
     void aNewLookupHasATimeLimitOfItsOwn();
     void aRequestThatEndsTwiceIsToldOnce();
@@ -113,6 +126,25 @@ void TestLookupSession::theTimeLimitGivesTheRequestUp()
     QVERIFY(!endOf(scripted.ended, 0).load);
     QVERIFY(scripted.made.at(0).isNull()); // given up at once, not later
     QVERIFY(!scripted.session.running());
+}
+
+void TestLookupSession::theTimeLimitMeansWhatTheRequestSays()
+{
+    QPointer<KnowingRequest> made;
+    LookupSession session(TimeLimitMs, [&made](const QString&, QDeadlineTimer) {
+        auto request = std::make_unique<KnowingRequest>();
+        made = request.get();
+        return request;
+    });
+    QSignalSpy ended(&session, &LookupSession::ended);
+    session.start(QStringLiteral("http://service.example/"));
+    QVERIFY(ended.wait(TimeLimitMs * 10));
+    QCOMPARE(ended.size(), 1); // what it told while asked is not told
+    QCOMPARE(endOf(ended, 0).result.outcome, LookupOutcome::Unreadable);
+    QCOMPARE(endOf(ended, 0).result.text, expected::Unreadable);
+    QVERIFY(!endOf(ended, 0).load);
+    QVERIFY(made.isNull());
+    QVERIFY(!session.running());
 }
 
 void TestLookupSession::aNewLookupGivesUpTheOneRunning()

@@ -7,10 +7,30 @@
 #include <QApplication>
 #include <QFile>
 
+#include <cstdlib>
+
+#include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
+
+namespace {
+
+// The command line passes its pid as the one argument: one that ended before the engine watched
+// for it has left the engine to another parent.
+bool parentGone(int argc, char* argv[])
+{
+    return argc < 2 || std::strtoll(argv[1], nullptr, 10) != ::getppid();
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    // However the command line ends, killed included, the engine goes with it, stopped or stuck as
+    // it may be.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (parentGone(argc, argv))
+        return 1;
     // It shows nothing: offscreen, with a run's results the same with a display or without one.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The engine would still open a connection to a display it is told of.
