@@ -81,6 +81,7 @@ private slots:
     void run();
     void engineOnlyWhenNeeded();
     void verboseTellsTheRequest();
+    void verboseTellsTheStatusThatCame();
     void aria2DownloadsEachFileOnce();
     void sendToAria2_data();
     void sendToAria2();
@@ -248,6 +249,18 @@ void TestCliProcess::verboseTellsTheRequest()
                                                   "&checksum=***&version=1160 HTTP 200 in ")) +
         QStringLiteral("\\d+ ms\n"));
     QVERIFY2(line.match(ended.err).hasMatch(), qPrintable(ended.err));
+}
+
+// A reply the engine reads keeps the status it came with.
+void TestCliProcess::verboseTellsTheStatusThatCame()
+{
+    LocalServer service;
+    const app::Settings settings = loopback::settingsFor(service.port(), Checksum);
+    service.setReply(loopback::requestTarget(settings, QStringLiteral("none")), {204, "text/plain", {}});
+    const Ended ended = started({"-v", loopback::shareLink(service.port(), QStringLiteral("none"))}, Checksum,
+                                nullptr, service.port());
+    QVERIFY2(ended.err.contains(QRegularExpression(QStringLiteral("&version=1160 HTTP 204 in \\d+ ms\n"))),
+             qPrintable(ended.err));
 }
 
 // `--aria2 | aria2c -i -` with a real aria2c, from share links to files on disk: each file once,

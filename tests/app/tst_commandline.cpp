@@ -235,6 +235,7 @@ void TestCommandLine::initTestCase()
                              {200, json, reply, {}, LocalServer::Ending::Complete, 2 * PatientTimeLimit});
     const LocalServer::Reply busy{503, "text/plain", "busy", "Retry-After: 1\r\n"};
     m_faultyService.setReplies(target("busy"), {busy, {200, json, reply}});
+    m_faultyService.setReplies(target("busyonce"), {busy, {200, json, reply}});
     m_faultyService.setReply(target("busylong"), {429, "text/plain", "busy", "Retry-After: 5\r\n"});
     m_faultyService.setReply(target("busyagain"), {503, "text/plain", "busy", "Retry-After: 0\r\n"});
     m_faultyService.setReplies(target("flaky"), {{503, "text/plain", "busy"}, {200, json, reply}});
@@ -638,15 +639,22 @@ void TestCommandLine::retries_data()
     QTest::addColumn<int>("retries");
     QTest::addColumn<app::LookupOutcome>("outcome");
     QTest::addColumn<int>("tries");
+    QTest::addColumn<int>("requests");
     using Outcome = app::LookupOutcome;
-    QTest::newRow("5xx, then the answer") << "flaky" << 1 << Outcome::Ok << 2;
-    QTest::newRow("5xx every time, twice more") << "plain500" << 2 << Outcome::HttpError << 3;
-    QTest::newRow("no retries asked") << "plain500" << 0 << Outcome::HttpError << 1;
-    QTest::newRow("no answer in time") << "slow" << 1 << Outcome::Timeout << 2;
+    QTest::newRow("5xx, then the answer") << "flaky" << 1 << Outcome::Ok << 2 << 2;
+    QTest::newRow("5xx every time, twice more") << "plain500" << 2 << Outcome::HttpError << 3 << 3;
+    QTest::newRow("no retries asked") << "plain500" << 0 << Outcome::HttpError << 1 << 1;
+    QTest::newRow("no answer in time") << "slow" << 1 << Outcome::Timeout << 2 << 2;
+    // A wait the service asks for is part of a try: one request a try.
+    QTest::newRow("asked to wait every time") << "busyagain" << 2 << Outcome::HttpError << 3 << 3;
+    QTest::newRow("asked to wait, then the answer") << "busyonce" << 1 << Outcome::Ok << 2 << 2;
+    QTest::newRow("asked to wait, no retries: asked once more")
+        << "busyagain" << 0 << Outcome::HttpError << 1 << 2;
+    QTest::newRow("asked to wait longer than a try") << "busylong" << 2 << Outcome::HttpError << 1 << 1;
     // What the service did answer stands.
-    QTest::newRow("4xx") << "missing" << 3 << Outcome::HttpError << 1;
-    QTest::newRow("no addresses") << "empty" << 3 << Outcome::NoAddresses << 1;
-    QTest::newRow("too large") << "large" << 3 << Outcome::TooLarge << 1;
+    QTest::newRow("4xx") << "missing" << 3 << Outcome::HttpError << 1 << 1;
+    QTest::newRow("no addresses") << "empty" << 3 << Outcome::NoAddresses << 1 << 1;
+    QTest::newRow("too large") << "large" << 3 << Outcome::TooLarge << 1 << 1;
 }
 
 // A link the service may answer another time is asked again, each try with its own time limit.
@@ -656,10 +664,13 @@ void TestCommandLine::retries()
     QFETCH(int, retries);
     QFETCH(app::LookupOutcome, outcome);
     QFETCH(int, tries);
+    QFETCH(int, requests);
     QBuffer none;
     QString error;
     std::optional<app::Links> source = app::Links::open({faultyLink(pickCode)}, {}, none, error);
     QVERIFY(source);
+    const QByteArray target = loopback::requestTarget(m_faulty, pickCode);
+    const qsizetype before = m_faultyService.requested().count(target);
     std::optional<app::LinkLookup> looked;
     app::lookUpEach(m_faulty, NORVO_ENGINE_PROGRAM, *source, {1, {false, retries}},
                     [&](const app::LinkLookup& lookup) {
@@ -669,6 +680,7 @@ void TestCommandLine::retries()
     QVERIFY(looked);
     QCOMPARE(looked->result.outcome, outcome);
     QCOMPARE(looked->traces.size(), tries);
+    QCOMPARE(m_faultyService.requested().count(target) - before, requests);
 }
 
 void TestCommandLine::engineThatFails_data()
