@@ -77,6 +77,9 @@ QString endingOf(const LookupEnd& end)
 {
     if (end.load)
         return endingOf(*end.load);
+    // Unreadable before any load ended: the engine had the reply and gave no answer in time.
+    if (end.result.outcome == LookupOutcome::Unreadable)
+        return QStringLiteral("the engine did not answer");
     return end.result.outcome == LookupOutcome::Timeout ? QStringLiteral("time limit")
                                                         : QStringLiteral("not sent");
 }

@@ -3,6 +3,7 @@
 #include "app/cli/BodyText.h"
 #include "app/cli/EngineClient.h"
 #include "app/lookup/JsonReply.h"
+#include "app/lookup/Messages.h"
 
 #include <utility>
 
@@ -33,6 +34,14 @@ ServiceRequest::~ServiceRequest()
 {
     if (m_engineTask)
         m_engine.stop(*m_engineTask);
+}
+
+LookupEnd ServiceRequest::expired()
+{
+    if (!m_engineTask)
+        return LookupRequest::expired();
+    m_engine.notAnswered(*std::exchange(m_engineTask, std::nullopt));
+    return {{LookupOutcome::Unreadable, messages::Unreadable}};
 }
 
 void ServiceRequest::fetch()

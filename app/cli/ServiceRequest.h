@@ -31,6 +31,9 @@ public:
                    WaitAsked waitAsked = {});
     ~ServiceRequest() override;
 
+    // While the engine reads its reply, the reading failed, not the service, and the engine is stuck.
+    LookupEnd expired() override;
+
 private:
     void fetch();
     bool waitedOut(std::chrono::milliseconds wait);
