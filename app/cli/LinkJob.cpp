@@ -16,9 +16,9 @@ LinkJob::LinkJob(const Settings& settings, QNetworkAccessManager& network, Engin
     , m_pickCode(pickCodeFromLink(m_link, settings.ShareLinkPrefix()))
     , m_address(requestAddress(settings, m_pickCode))
     , m_session(settings.requestTimeoutMs,
-                [this, &settings, &engine](const QString& address, QDeadlineTimer timeLimit) {
-                    return std::make_unique<ServiceRequest>(settings, engine, address, timeLimit,
-                                                            waitAsked());
+                [this, &settings, &engine, &network](const QString& address, QDeadlineTimer timeLimit) {
+                    return std::make_unique<ServiceRequest>(settings, engine, *network.cookieJar(), address,
+                                                            timeLimit, waitAsked());
                 })
     , m_tracedAddress(QString(m_address).replace(settings.ClientChecksum, QLatin1String("***")))
     , m_tryTimeLimit(std::chrono::milliseconds(settings.requestTimeoutMs))

@@ -37,6 +37,8 @@ class LinkJob : public QObject {
     Q_OBJECT
 
 public:
+    // `network` sends to aria2, and its cookie jar is the run's: a cookie the service sets goes with
+    // the requests after it, as in the engine.
     LinkJob(const Settings& settings, QNetworkAccessManager& network, EngineClient& engine, QString link,
             LinkJobOptions options = {});
     ~LinkJob() override;

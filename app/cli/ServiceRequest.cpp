@@ -11,10 +11,11 @@ namespace app {
 
 using platform::HtmlDocument;
 
-ServiceRequest::ServiceRequest(const Settings& settings, EngineClient& engine, QString address,
-                               QDeadlineTimer timeLimit, WaitAsked waitAsked)
+ServiceRequest::ServiceRequest(const Settings& settings, EngineClient& engine, QNetworkCookieJar& cookies,
+                               QString address, QDeadlineTimer timeLimit, WaitAsked waitAsked)
     : m_maxReplyBytes(settings.maxReplyBytes)
     , m_engine(engine)
+    , m_cookies(cookies)
     , m_address(std::move(address))
     , m_timeLimit(timeLimit)
     , m_waitAsked(std::move(waitAsked))
@@ -46,7 +47,7 @@ LookupEnd ServiceRequest::expired()
 
 void ServiceRequest::fetch()
 {
-    m_fetch = std::make_unique<http::HttpFetch>(QUrl(m_address), m_maxReplyBytes);
+    m_fetch = std::make_unique<http::HttpFetch>(QUrl(m_address), m_maxReplyBytes, &m_cookies);
     connect(m_fetch.get(), &http::HttpFetch::finished, this, &ServiceRequest::fetched);
     m_fetch->start();
 }

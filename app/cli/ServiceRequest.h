@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+class QNetworkCookieJar;
+
 namespace app {
 
 class EngineClient;
@@ -27,8 +29,9 @@ class ServiceRequest : public LookupRequest {
 public:
     using WaitAsked = std::function<void(std::chrono::milliseconds wait)>;
 
-    ServiceRequest(const Settings& settings, EngineClient& engine, QString address, QDeadlineTimer timeLimit,
-                   WaitAsked waitAsked = {});
+    // The fetch takes the cookies the run holds, and keeps there those the service sets.
+    ServiceRequest(const Settings& settings, EngineClient& engine, QNetworkCookieJar& cookies,
+                   QString address, QDeadlineTimer timeLimit, WaitAsked waitAsked = {});
     ~ServiceRequest() override;
 
     // While the engine reads its reply, the reading failed, not the service, and the engine is stuck.
@@ -42,6 +45,7 @@ private:
 
     const qint64 m_maxReplyBytes;
     EngineClient& m_engine;
+    QNetworkCookieJar& m_cookies;
     const QString m_address;
     const QDeadlineTimer m_timeLimit;
     const WaitAsked m_waitAsked;

@@ -14,8 +14,9 @@ inline const QByteArray EngineUserAgent =
 inline const QByteArray EngineAccept =
     QByteArrayLiteral("text/html,application/xhtml+xml,application/xml;q=0.9,image/avif,image/webp,"
                       "image/apng,*/*;q=0.8,application/signed-exchange;v=b3;q=0.9");
-// It follows this many redirects, to http and https only.
-constexpr int EngineMaxRedirects = 20;
+// It follows this many redirects, to http and https only, and fails the next one as too many: 20
+// requests for one navigation at most.
+constexpr int EngineMaxRedirects = 19;
 
 // The languages that both the engine and a request made without it ask for: the desktop's, as Qt
 // names them, English for the C locale. The engine sends none of its own, and Qt Network always

@@ -8,6 +8,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QNetworkCookieJar>
 #include <QNetworkProxyFactory>
 #include <QRegularExpression>
 #include <QtTest>
@@ -47,9 +48,9 @@ struct Told {
 };
 
 // The fetch's one report, waited for in the event loop; nothing when none came in time.
-std::optional<Told> fetched(const QUrl& address, qint64 cap = Cap)
+std::optional<Told> fetched(const QUrl& address, qint64 cap = Cap, QNetworkCookieJar* cookies = nullptr)
 {
-    app::http::HttpFetch fetch(address, cap);
+    app::http::HttpFetch fetch(address, cap, cookies);
     std::optional<Told> told;
     int reports = 0;
     QObject::connect(&fetch, &app::http::HttpFetch::finished, [&](const app::http::FetchedReply& reply) {
@@ -123,6 +124,7 @@ private slots:
     void retryAfterTold();
     void retryAfter_data();
     void retryAfter();
+    void cookiesKept();
 
 private:
     QUrl peerAddress(const QString& path) const
@@ -179,9 +181,9 @@ void TestReplyFetch::hostilePeer_data()
         << peer::Act(peer::Flood{200, "text/plain", {}, Cap - 10}) << Status::Succeeded
         << Domain::HttpStatusCode << 200 << Cap - 10 << QByteArray() << 1;
     row("2 redirects", peer::Redirects{2, json}, ok(200), Json, 3);
-    row("20 redirects, as many as the engine follows", peer::Redirects{20, json}, ok(200), Json, 21);
-    row("21 redirects", peer::Redirects{21, json}, failed(Domain::Http, -310), {}, 21);
-    row("a redirect loop", peer::RedirectLoop{}, failed(Domain::Http, -310), {}, 21);
+    row("19 redirects, as many as the engine follows", peer::Redirects{19, json}, ok(200), Json, 20);
+    row("20 redirects", peer::Redirects{20, json}, failed(Domain::Http, -310), {}, 20);
+    row("a redirect loop", peer::RedirectLoop{}, failed(Domain::Http, -310), {}, 20);
     row("a redirect to ftp", peer::Reply{302, "text/plain", "moved", "Location: ftp://127.0.0.1/f\r\n"},
         failed(Domain::Http, -311));
     row("gzip", peer::Bomb{Encoding::Gzip, 1000}, ok(200), QByteArray(1000, '\0'));
@@ -409,6 +411,30 @@ void TestReplyFetch::retryAfter()
     QCOMPARE(wait.has_value(), ms >= 0);
     if (wait)
         QCOMPARE(wait->count(), ms);
+}
+
+// A cookie the service sets on the way goes with the requests after it, and with the next fetch's,
+// as the engine's store keeps it.
+void TestReplyFetch::cookiesKept()
+{
+    const QByteArray next = "/?pickcode=next";
+    m_peer.play(Key, {peer::Reply{302,
+                                  "text/plain",
+                                  {},
+                                  "Location: " + next +
+                                      "\r\nSet-Cookie: session=s1; Path=/; Expires=Wed, 01 Jan 2031 "
+                                      "00:00:00 GMT\r\nSet-Cookie: lang=zh\r\n"}});
+    m_peer.play(QStringLiteral("next"), {peer::Reply{200, "application/json", Json}});
+    QNetworkCookieJar cookies;
+
+    QVERIFY(fetched(peerAddress(Target), Cap, &cookies));
+    QVERIFY(fetched(peerAddress(QString::fromLatin1(next)), Cap, &cookies));
+
+    const QList<QByteArray> heads = m_peer.heads();
+    QCOMPARE(heads.size(), 3);
+    QVERIFY(!heads.first().contains("Cookie:"));
+    for (const QByteArray& later : heads.mid(1))
+        QVERIFY2(linesOf(later).contains("Cookie: session=s1; lang=zh"), later.constData());
 }
 
 QTEST_GUILESS_MAIN(TestReplyFetch)

@@ -4,6 +4,8 @@
 #include "platform/web/EngineRequest.h"
 
 #include <QLocale>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkProxyFactory>
 #include <QSslSocket>
 
@@ -70,8 +72,29 @@ QByteArray field(const QByteArray& name, const QByteArray& value)
     return name + ": " + value + "\r\n";
 }
 
+// The cookies the store holds for the address, as a Cookie field's value; empty when none.
+QByteArray cookiesFor(const QNetworkCookieJar* cookies, const QUrl& address)
+{
+    QByteArrayList pairs;
+    if (cookies)
+        for (const QNetworkCookie& cookie : cookies->cookiesForUrl(address))
+            pairs << cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
+    return pairs.join("; ");
+}
+
+// Each Set-Cookie field on its own: the dates in them hold commas, so they are never joined.
+void keepCookies(QNetworkCookieJar* cookies, const HttpHead& head, const QUrl& address)
+{
+    if (!cookies)
+        return;
+    for (const auto& [name, value] : head.fields)
+        if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0)
+            cookies->setCookiesFromUrl(QNetworkCookie::parseCookies(value), address);
+}
+
 // The engine's navigation, field by field in the order the command line has always sent them.
-QByteArray requestHead(const QUrl& address, bool throughProxy, const QByteArray& proxyAuthorization)
+QByteArray requestHead(const QUrl& address, bool throughProxy, const QByteArray& proxyAuthorization,
+                       const QByteArray& cookies)
 {
     static const QByteArray languages = platform::AcceptLanguage();
     QByteArray head = "GET " + requestTarget(address, throughProxy) + " HTTP/1.1\r\n";
@@ -81,6 +104,8 @@ QByteArray requestHead(const QUrl& address, bool throughProxy, const QByteArray&
     head += field("Accept-Language", languages);
     head += field("Connection", "Keep-Alive");
     head += field("Accept-Encoding", isSecure(address) ? "gzip, deflate, br" : "gzip, deflate");
+    if (!cookies.isEmpty())
+        head += field("Cookie", cookies);
     if (!proxyAuthorization.isEmpty())
         head += field("Proxy-Authorization", proxyAuthorization);
     return head + "\r\n";
@@ -159,9 +184,10 @@ std::optional<std::chrono::milliseconds> retryAfter(QByteArrayView value, const 
     return std::chrono::milliseconds(std::max<qint64>(0, now.msecsTo(when)));
 }
 
-HttpFetch::HttpFetch(QUrl address, qint64 maxBytes)
+HttpFetch::HttpFetch(QUrl address, qint64 maxBytes, QNetworkCookieJar* cookies)
     : m_address(std::move(address))
     , m_maxBytes(maxBytes)
+    , m_cookies(cookies)
 {
 }
 
@@ -225,7 +251,8 @@ void HttpFetch::connected()
 void HttpFetch::sendRequest()
 {
     const bool absolute = isHttpProxy(m_proxy) && !isSecure(m_address);
-    m_socket->write(requestHead(m_address, absolute, absolute ? m_proxyAuthorization : QByteArray()));
+    m_socket->write(requestHead(m_address, absolute, absolute ? m_proxyAuthorization : QByteArray(),
+                                cookiesFor(m_cookies, m_address)));
 }
 
 // A piece at a time, so that what the socket holds is never copied whole.
@@ -298,6 +325,7 @@ void HttpFetch::headCame(const HttpHead& head)
         proxyAsked();
         return;
     }
+    keepCookies(m_cookies, head, m_address);
     if (redirected(head))
         return;
     if (!isSuccess(head.status)) {

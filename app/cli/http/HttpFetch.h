@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class QNetworkCookieJar;
 class QTcpSocket;
 
 namespace app::http {
@@ -37,14 +38,15 @@ std::optional<std::chrono::milliseconds> retryAfter(QByteArrayView value, const 
 
 // One GET made as the browser engine makes its navigation: the same request head, the environment's
 // proxies (the login a proxy's address carries given once, when the proxy asks for it), the same
-// redirects. One connection a request, closed once its reply is read. The head is capped, and the
-// body at `maxBytes` as it comes and as it inflates: past either, the fetch ends at once. Reports
-// once; deleting it first ends it without a report.
+// redirects, and the cookies of `cookies`, which keeps those its answers set, as the engine's store
+// does. One connection a request, closed once its reply is read. The head is capped, and the body at
+// `maxBytes` as it comes and as it inflates: past either, the fetch ends at once. Reports once;
+// deleting it first ends it without a report.
 class HttpFetch : public QObject {
     Q_OBJECT
 
 public:
-    HttpFetch(QUrl address, qint64 maxBytes);
+    HttpFetch(QUrl address, qint64 maxBytes, QNetworkCookieJar* cookies = nullptr);
     ~HttpFetch() override;
 
     void start();
@@ -76,6 +78,7 @@ private:
 
     QUrl m_address;
     const qint64 m_maxBytes;
+    QNetworkCookieJar* const m_cookies;
     QNetworkProxy m_proxy;
     int m_redirects = 0;
     // The proxy's login, once a proxy has asked for it: sent with every request after that.
