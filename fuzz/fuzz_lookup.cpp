@@ -111,8 +111,9 @@ bool hasWebScheme(const QString& address)
     return address.startsWith(QLatin1String("http://")) || address.startsWith(QLatin1String("https://"));
 }
 
-// The body as a reply the program reads as JSON: one object with a list or one entry
-// "DownloadUrl". Decided here with Qt's parser alone, so that a reading that strays from it shows.
+// The body as a reply the program reads as JSON: one object with a list or one entry (an object or
+// a string) "DownloadUrl". Decided here with Qt's parser alone, so that a reading that strays from
+// it shows.
 std::optional<QJsonObject> jsonReplyOf(const QString& body)
 {
     if (!QStringView(body).isValidUtf16())
@@ -122,7 +123,7 @@ std::optional<QJsonObject> jsonReplyOf(const QString& body)
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     const QJsonValue entries = document.object().value(QLatin1String("DownloadUrl"));
-    if (!entries.isArray() && !entries.isObject())
+    if (!entries.isArray() && !entries.isObject() && !entries.isString())
         return std::nullopt;
     return document.object();
 }
@@ -156,7 +157,7 @@ bool isSameSet(const QStringList& one, const QStringList& other)
 void checkEntries(const QJsonValue& entries, const QStringList& addresses)
 {
     qsizetype at = 0;
-    for (const QJsonValue& entry : entries.isObject() ? QJsonArray{entries} : entries.toArray()) {
+    for (const QJsonValue& entry : entries.isArray() ? entries.toArray() : QJsonArray{entries}) {
         const QStringList expected = entryAddresses(entry);
         const QStringList read = addresses.mid(at, expected.size());
         require(read.size() == expected.size() && isSameSet(read, expected),

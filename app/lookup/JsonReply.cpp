@@ -98,12 +98,12 @@ QList<QStringView> entryTexts(const QJsonArray& entries, const QString& text)
     return elementsOf(memberText(text, DownloadUrlName)).value_or(QList<QStringView>());
 }
 
-// One entry alone is read as a list of one.
+// One entry alone, an object or an address, is read as a list of one.
 std::optional<QStringList> downloadAddressesIn(const QJsonObject& reply, const QString& text)
 {
     const QJsonValue entries = reply.value(DownloadUrlName);
     QStringList addresses;
-    if (entries.isObject()) {
+    if (entries.isObject() || entries.isString()) {
         addAddressesOfEntry(entries, memberText(text, DownloadUrlName), addresses);
         return addresses;
     }

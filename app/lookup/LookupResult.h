@@ -40,8 +40,8 @@ struct LookupEnd {
 };
 
 // Only a load that succeeded is a reply to read; every other end has a line of its own. A reply
-// that is a JSON object with a list of download addresses gives them exactly; any other one is
-// rewritten, and its addresses are those of the result text.
+// that is a JSON object whose "DownloadUrl" is a list of entries, or one entry alone, gives their
+// addresses exactly; any other one is rewritten, and its addresses are those of the result text.
 LookupResult resultOf(const platform::Completion& completion);
 
 // The lookup that ends before its request is sent, because the engine would not send it.

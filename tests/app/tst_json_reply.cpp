@@ -80,6 +80,9 @@ void TestJsonReply::entriesGiveEveryAddress_data()
         R"({"Mirror":"http://m/1","Backup":"http://b/1","Url":"http://x/1"})",
         {"http://x/1", "http://m/1", "http://b/1"});
     row("one entry object without a Url", R"({"Mirror":"http://m/1"})", {});
+    // The chain would glue it to the next key.
+    row("one address alone: a list of one", R"("http:\/\/x\/1?key=5c1e")", {"http://x/1?key=5c1e"});
+    row("one string that is no address", R"("none")", {});
     row("an empty entry object", "{}", {});
     row("mirrors in each entry's own order",
         R"([{"Url":"http://x/1","Mirror":"http://m/1","BackupUrl":"http://b/1"},)"
@@ -162,7 +165,6 @@ void TestJsonReply::entriesGiveEveryAddress()
 void TestJsonReply::othersStayWithTheChain_data()
 {
     QTest::addColumn<QString>("body");
-    QTest::newRow("a string") << R"({"DownloadUrl":"http://x/1","FileName":"f"})";
     QTest::newRow("a number") << R"({"DownloadUrl":1,"FileName":"f"})";
     QTest::newRow("null") << R"({"DownloadUrl":null,"FileName":"f"})";
     QTest::newRow("none") << R"({"Url":"http://x/1","FileName":"f"})";
