@@ -270,6 +270,8 @@ private slots:
     void endlessVersionPageLeavesTheWindowUsable();
     void redirectedLookups_data();
     void redirectedLookups();
+    void jsonRepliesOfOtherShapes_data();
+    void jsonRepliesOfOtherShapes();
     void sendToAria2FromTheMenu();
     void sendToABrokenAria2FromTheMenu_data();
     void sendToABrokenAria2FromTheMenu();
@@ -1042,6 +1044,42 @@ void TestForm1::redirectedLookups()
     QVERIFY(pressWith(pickCode));
 
     QCOMPARE(resultOf(text2), std::optional<QString>(line));
+}
+
+// Shapes of JSON reply a service may send besides a list of entries with a Url each: the window
+// gives their addresses exactly, as the command line does.
+void TestForm1::jsonRepliesOfOtherShapes_data()
+{
+    QTest::addColumn<QByteArray>("downloadUrl");
+    QTest::addColumn<QStringList>("addresses");
+    QTest::newRow("one entry object, with a mirror")
+        << QByteArray(
+               R"({"Url":"http:\/\/dl.example\/f.zip?key=5c1e","Backup1":"http:\/\/b1.example\/f.zip?key=5c1e"})")
+        << QStringList{"http://dl.example/f.zip?key=5c1e", "http://b1.example/f.zip?key=5c1e"};
+    QTest::newRow("mirrors in each entry's own order")
+        << QByteArray(R"([{"Url":"http://x/1","Mirror":"http://m/1","BackupUrl":"http://b/1"},)"
+                      R"({"BackupUrl":"http://b/2","Url":"http://x/2"}])")
+        << QStringList{"http://x/1", "http://m/1", "http://b/1", "http://x/2", "http://b/2"};
+    QTest::newRow("one address alone")
+        << QByteArray(R"("http://x/1?key=5c1e")") << QStringList{"http://x/1?key=5c1e"};
+}
+
+void TestForm1::jsonRepliesOfOtherShapes()
+{
+    QFETCH(QByteArray, downloadUrl);
+    QFETCH(QStringList, addresses);
+    const QString pickCode = QStringLiteral("shape") + QTest::currentDataTag();
+    const app::Settings faulty = settingsFor(m_faultyService.port());
+    m_faultyService.setReply(loopback::requestTarget(faulty, pickCode),
+                             {200, "application/json",
+                              R"({"DownloadUrl":)" + downloadUrl + R"(,"UrlKey":"k","FileName":"f.zip"})"});
+    auto* text2 = m_faulty->findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+    m_faulty->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_faulty.get()));
+
+    QVERIFY(pressWith(pickCode));
+
+    QCOMPARE(resultOf(text2), std::optional<QString>(expectedLines(addresses)));
 }
 
 // The result box's "发送到aria2下载" hands the lookup's addresses to a real aria2 as one download under
