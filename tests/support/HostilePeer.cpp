@@ -138,7 +138,7 @@ Request parsed(const QByteArray& head)
     const QUrlQuery query(url);
     if (path.startsWith(HopPrefix)) {
         const QList<QByteArray> parts = path.mid(HopPrefix.size()).split('/');
-        request.key = QString::fromLatin1(parts.value(0));
+        request.key = QUrl::fromPercentEncoding(parts.value(0));
         request.hop = parts.value(1).toInt();
     } else if (query.hasQueryItem(QStringLiteral("pickcode"))) {
         request.key = query.queryItemValue(QStringLiteral("pickcode"), QUrl::FullyDecoded);

@@ -13,6 +13,10 @@ inline const QString NoAddresses = QStringLiteral("Norvo服务器的回复中没
 inline const QString LinkTooLong = QStringLiteral("分享地址太长");
 inline const QString TooLarge = QStringLiteral("Norvo服务器的回复太大，无法读取");
 inline const QString ProxyRefused = QStringLiteral("代理服务器拒绝了登录，请检查代理设置");
+inline QString httpError(int status)
+{
+    return QStringLiteral("Norvo服务器返回错误（HTTP %1），请稍后重试").arg(status);
+}
 // How a send to aria2 went, before what aria2 said.
 inline const QString Aria2Refused = QStringLiteral("aria2拒绝了请求：");
 inline const QString Aria2Unreachable = QStringLiteral("无法连接aria2：");
