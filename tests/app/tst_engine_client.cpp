@@ -14,6 +14,7 @@
 #include "tests/support/Processes.h"
 
 #include <QFileInfo>
+#include <QNetworkCookieJar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -64,7 +65,7 @@ struct EngineLookups {
     {
         return std::make_unique<LookupSession>(
             timeLimitMs, [this](const QString& address, QDeadlineTimer limit) {
-                return std::make_unique<app::ServiceRequest>(settings, engine, address, limit);
+                return std::make_unique<app::ServiceRequest>(settings, engine, cookies, address, limit);
             });
     }
 
@@ -73,6 +74,7 @@ struct EngineLookups {
     LocalServer service;
     app::Settings settings = loopback::settingsFor(service.port());
     app::EngineClient engine{QStringLiteral(NORVO_ENGINE_PROGRAM)};
+    QNetworkCookieJar cookies;
 };
 
 std::optional<LookupEnd> endOf(QSignalSpy& ended)
