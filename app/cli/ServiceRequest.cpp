@@ -95,10 +95,14 @@ void ServiceRequest::answered(quint32 task, const platform::Completion& completi
     if (task != m_engineTask)
         return;
     m_engineTask.reset();
-    if (m_fetchedLoad && completion.outcome.status == platform::LoadOutcome::Status::Succeeded)
-        end(platform::Completion{*m_fetchedLoad, completion.document});
-    else
+    if (!m_fetchedLoad) {
         end(completion);
+        return;
+    }
+    // The service's answer is the one that came; what the engine made of it is the result.
+    const bool read = completion.outcome.status == platform::LoadOutcome::Status::Succeeded;
+    end(LookupEnd{resultOf(read ? platform::Completion{*m_fetchedLoad, completion.document} : completion),
+                  *m_fetchedLoad});
 }
 
 } // namespace app

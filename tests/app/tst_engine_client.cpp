@@ -148,8 +148,10 @@ void TestEngineClient::aStuckEngineIsReplaced()
     const std::optional<LookupEnd> beside = endOf(patientEnded);
     QVERIFY(beside);
     QCOMPARE(beside->result.outcome, LookupOutcome::Unreadable);
+    // The service did answer; the reading of its answer is what failed.
     QVERIFY(beside->load);
-    QCOMPARE(beside->load->status, LoadOutcome::Status::RendererGone);
+    QCOMPARE(beside->load->status, LoadOutcome::Status::Succeeded);
+    QCOMPARE(beside->load->code, 200);
     QVERIFY(!alive(stuck));
     QVERIFY(allEnd(family));
 
