@@ -158,7 +158,8 @@ Exit status:
   3  the service could not be reached or read for a link, or its reply was too large or held no
      address (3 outweighs 1)
   4  the output could not be written; the run stopped there
-  5  aria2 could not be reached or refused a download (--send)
+  5  aria2 could not be reached, did not answer in time, answered with an error or with what is
+     no answer of its, or refused a download (--send)
 )";
 
 } // namespace
