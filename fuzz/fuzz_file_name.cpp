@@ -17,24 +17,11 @@ using fuzz::require;
 
 namespace {
 
-bool hidden(char32_t character)
-{
-    switch (QChar::category(character)) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool anyHidden(const QString& text)
 {
     const QList<uint> characters = text.toUcs4();
-    return std::any_of(characters.cbegin(), characters.cend(), [](uint c) { return hidden(char32_t(c)); });
+    return std::any_of(characters.cbegin(), characters.cend(),
+                       [](uint c) { return app::isHiddenCharacter(char32_t(c)); });
 }
 
 QString lastComponent(const QString& name)

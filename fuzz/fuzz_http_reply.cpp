@@ -9,6 +9,7 @@
 #include "app/cli/http/ContentDecoder.h"
 #include "app/cli/http/HttpHead.h"
 #include "fuzz/Require.h"
+#include "tests/support/Pieces.h"
 
 #include <QList>
 #include <QStringConverter>
@@ -23,6 +24,7 @@ using app::http::ContentDecoder;
 using app::http::HeadReader;
 using app::http::HttpHead;
 using fuzz::require;
+using support::piecesOf;
 
 namespace {
 
@@ -35,14 +37,6 @@ const std::array<QByteArrayView, 8> Codings{"gzip",     "deflate", "br",       "
 const std::array<QByteArrayView, 5> ContentTypes{
     "text/plain", "application/json; charset=utf-8", "text/plain; charset=utf-16le",
     "text/plain;Charset=\"UTF-32BE\"", "text/html; charset=iso-8859-1"};
-
-QList<QByteArrayView> piecesOf(QByteArrayView bytes, qsizetype piece)
-{
-    QList<QByteArrayView> pieces;
-    for (qsizetype at = 0; at < bytes.size(); at += pieces.last().size())
-        pieces.append(bytes.sliced(at, std::min(piece, bytes.size() - at)));
-    return pieces;
-}
 
 struct HeadRead {
     HeadReader::State state;

@@ -4,20 +4,6 @@ namespace app {
 
 namespace {
 
-bool hidden(char32_t character)
-{
-    switch (QChar::category(character)) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool breaksALine(char32_t character)
 {
     return character == u'\t' || character == u'\n' || character == u'\v' || character == u'\f' ||
@@ -51,12 +37,26 @@ void append(QString& text, char32_t character)
 
 } // namespace
 
+bool isHiddenCharacter(char32_t character)
+{
+    switch (QChar::category(character)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString withoutHiddenCharacters(const QString& text)
 {
     QString kept;
     kept.reserve(text.size());
     forEachCharacter(text, [&kept](char32_t character) {
-        if (!hidden(character))
+        if (!isHiddenCharacter(character))
             append(kept, character);
     });
     return kept;
@@ -71,7 +71,7 @@ QString printableLine(const QString& text, qsizetype maxLength)
             return;
         if (breaksALine(character))
             append(line, u' ');
-        else if (!hidden(character))
+        else if (!isHiddenCharacter(character))
             append(line, character);
     });
     if (line.size() <= maxLength)

@@ -10,6 +10,9 @@ namespace app {
 // hide a character.
 QString withoutHiddenCharacters(const QString& text);
 
+// Whether a character is one of those: a lone half of a surrogate pair counts as one.
+bool isHiddenCharacter(char32_t character);
+
 // The same as one line of at most `maxLength` UTF-16 units, cut at a character with "…" after it:
 // the line breaks and tabs among them become spaces, so that the words stay apart.
 QString printableLine(const QString& text, qsizetype maxLength = 200);

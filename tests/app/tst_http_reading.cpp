@@ -5,6 +5,7 @@
 #include "app/cli/http/ContentDecoder.h"
 #include "app/cli/http/HttpHead.h"
 #include "tests/support/CompressedZeros.h"
+#include "tests/support/Pieces.h"
 
 #include <QtTest>
 
@@ -16,6 +17,7 @@ using app::http::BodyReader;
 using app::http::ContentDecoder;
 using app::http::HeadReader;
 using app::http::HttpHead;
+using support::piecesOf;
 
 Q_DECLARE_METATYPE(HeadReader::State)
 Q_DECLARE_METATYPE(BodyReader::State)
@@ -26,14 +28,6 @@ namespace {
 
 // Pieces of one byte, or the whole at once.
 const QList<qsizetype> PieceSizes{1, std::numeric_limits<qsizetype>::max()};
-
-QList<QByteArrayView> piecesOf(QByteArrayView bytes, qsizetype piece)
-{
-    QList<QByteArrayView> pieces;
-    for (qsizetype at = 0; at < bytes.size(); at += pieces.last().size())
-        pieces.append(bytes.sliced(at, std::min(piece, bytes.size() - at)));
-    return pieces;
-}
 
 struct HeadRead {
     HeadReader::State state;

@@ -1,7 +1,8 @@
 // The real program against peers that break the rules: a service, a proxy, an aria2 and an author's
 // site of the test's own on 127.0.0.1. Each row has its lines, exit status, requests seen and a bound on the
-// memory of the program's process tree above its rest. NORVO_PROGRAM_UNDER_TEST runs the same table
-// against another build of the program.
+// memory of the program's process tree above its rest: its own pages' share of PSS, which a peer that
+// never ends makes grow, and not the libraries', which moves with whatever else runs beside it.
+// NORVO_PROGRAM_UNDER_TEST runs the same table against another build of the program.
 #include "tests/support/Aria2StandIn.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Environment.h"
@@ -151,6 +152,7 @@ struct Ran {
     // When both streams first held what the row expects.
     std::optional<qint64> lineMs;
     qint64 peak = 0;
+    qint64 peakPss = 0;
     bool overBound = false;
     QString trouble;
 
@@ -682,7 +684,7 @@ Ran TestPeerFaults::run(const Row& row, qint64 rest, const QProcessEnvironment& 
     }
     // Its connections go before the process does.
     QObject context;
-    TreeMemory memory(root, row.front == Front::Window ? 50 : 20);
+    TreeMemory memory(root, row.front == Front::Window ? 50 : 20, Pages::Own);
     QList<qint64> engines;
     const auto noteEngines = [&] {
         for (const qint64 pid : processesOf(root, isEngine)) {
@@ -719,6 +721,7 @@ Ran TestPeerFaults::run(const Row& row, qint64 rest, const QProcessEnvironment& 
     const bool ended = finished.wait(static_cast<int>(std::max<qint64>(1, row.withinMs - clock.elapsed())));
     heard();
     ran.peak = memory.peak();
+    ran.peakPss = memory.peakPss();
     if (ended)
         ran.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : Killed;
     else if (row.front == Front::Window)
@@ -776,7 +779,7 @@ qint64 TestPeerFaults::measuredRest(Rest rest)
     QSignalSpy requested(&m_peer, &HostilePeer::requested);
     QSignalSpy served(&m_peer, &HostilePeer::served);
     ChildProcess started(program(), row.arguments, environmentFor(row));
-    TreeMemory memory(started.process().processId());
+    TreeMemory memory(started.process().processId(), 50, Pages::Own);
     switch (rest) {
     case Rest::Waiting:
         if (!requested.wait(Patience))
@@ -813,14 +816,15 @@ void TestPeerFaults::report(const Row& row, const Ran& ran, qint64 rest, int req
             ? (ran.status == StillRunning ? QStringLiteral("still running") : QStringLiteral("ended"))
             : shown(ran.err.isEmpty() ? ran.out : ran.err);
     qInfo().noquote() << QStringLiteral(
-                             "%1: peak %2 MiB above rest (%3 MiB in all)%4, the line after %5 ms: %6, "
-                             "exit %7, %8 requests")
+                             "%1: own pages at most %2 MiB above rest (%3 MiB in all; PSS at most %9 "
+                             "MiB)%4, the line after %5 ms: %6, exit %7, %8 requests")
                              .arg(QString::fromUtf8(QTest::currentDataTag()),
                                   inMiB(std::max<qint64>(0, ran.peak - rest)), inMiB(ran.peak),
                                   ran.overBound ? QStringLiteral(" and stopped") : QString(),
                                   ran.lineMs ? QString::number(*ran.lineMs) : QStringLiteral("-"), line)
                              .arg(ran.status)
-                             .arg(requests);
+                             .arg(requests)
+                             .arg(inMiB(ran.peakPss));
 }
 
 QTEST_GUILESS_MAIN(TestPeerFaults)

@@ -6,8 +6,9 @@
 
 #include <algorithm>
 
-TreeMemory::TreeMemory(qint64 root, int intervalMs)
+TreeMemory::TreeMemory(qint64 root, int intervalMs, Pages pages)
     : m_root(root)
+    , m_pages(pages)
 {
     connect(&m_timer, &QTimer::timeout, this, &TreeMemory::sample);
     m_timer.start(intervalMs);
@@ -18,24 +19,33 @@ void TreeMemory::sample()
 {
     QList<qint64> tree = descendants(m_root);
     tree.prepend(m_root);
-    qint64 sum = 0;
+    ProcessPss sum;
     for (const qint64 pid : tree) {
-        sum += pssOf(pid);
+        const ProcessPss pss = pssOf(pid);
+        sum.all += pss.all;
+        sum.own += pss.own;
         m_seen.insert(pid);
     }
-    m_latest = sum;
-    m_peak = std::max(m_peak, sum);
-    emit sampled(sum);
+    m_latest = m_pages == Pages::All ? sum.all : sum.own;
+    m_peak = std::max(m_peak, m_latest);
+    m_peakPss = std::max(m_peakPss, sum.all);
+    emit sampled(m_latest);
 }
 
-qint64 pssOf(qint64 pid)
+ProcessPss pssOf(qint64 pid)
 {
     QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
     if (!rollup.open(QIODevice::ReadOnly))
-        return 0;
+        return {};
+    const auto kib = [](const QByteArray& line, qsizetype name) {
+        return line.mid(name).trimmed().split(' ').value(0).toLongLong() * 1024;
+    };
+    ProcessPss pss;
     for (const QByteArray& line : rollup.readAll().split('\n')) {
         if (line.startsWith("Pss:"))
-            return line.mid(4).trimmed().split(' ').value(0).toLongLong() * 1024;
+            pss.all = kib(line, 4);
+        else if (line.startsWith("Pss_Anon:") || line.startsWith("Pss_Shmem:"))
+            pss.own += kib(line, line.indexOf(':') + 1);
     }
-    return 0;
+    return pss;
 }
