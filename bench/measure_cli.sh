@@ -2,7 +2,8 @@
 # The command line's figures beside what a user would run instead, in one run: one lookup of a JSON
 # reply against curl piped into sed; 1000 links in one batch against one curl process fetching the
 # same 1000 addresses; the peak PSS of the program and all it started over those 1000; the peak
-# while a reply that never ends comes in, above that of a lookup waiting for its reply; 100 links with --jobs 4 against --jobs 1, from
+# while a reply that never ends comes in, beside that of a lookup waiting for its reply; 100 links
+# with --jobs 4 against --jobs 1, from
 # a service that answers each request after 50 ms. Medians of RUNS runs (5); needs curl.
 #   bench/measure_cli.sh [RUNS]   BUILD_DIR defaults to build
 set -euo pipefail
@@ -75,5 +76,7 @@ echo "|---|---|---|---|---|"
 echo "| --get one link, JSON reply | $get_ms ms | curl + sed $curl_ms ms | $(ratio "$get_ms" "$curl_ms") | <= 1.5 |"
 echo "| 1000 links, one batch, --jobs 1 | $batch_ms ms | one curl -K $curl_batch_ms ms | $(ratio "$batch_ms" "$curl_batch_ms") | <= 3 |"
 echo "| peak PSS of the tree, 1000 links | $(mib "$batch_peak") MiB | - | - | <= 20 MiB |"
-echo "| reply that never ends: peak PSS above a lookup waiting for its reply | $(mib $((endless_peak - idle))) MiB ($(mib "$endless_peak") MiB in all) | - | - | <= 64 MiB |"
+# Both as they are: the reply that never ends is refused in milliseconds, before the program has
+# grown to what a lookup that waits reaches.
+echo "| reply that never ends: peak PSS, beside a lookup waiting for its reply | $(mib "$endless_peak") MiB (waiting $(mib "$idle") MiB) | - | - | <= waiting + 64 MiB |"
 echo "| 100 links, service answering in 50 ms | --jobs 4 $jobs4_ms ms | --jobs 1 $jobs1_ms ms | $(ratio "$jobs4_ms" "$jobs1_ms") | <= 0.35 |"
