@@ -3,6 +3,7 @@
 #include "app/lookup/Addresses.h"
 #include "app/lookup/WholeNumber.h"
 
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -83,7 +84,7 @@ QString Settings::ShareLinkPrefix() const
     return QStringLiteral("http://") + ServiceHost + QStringLiteral("/file/");
 }
 
-SettingsOrError readSettings(const QProcessEnvironment& environment)
+SettingsOrError readSettings(const QProcessEnvironment& environment, const SettingsFile&)
 {
     Settings settings{
         environment.value(QStringLiteral("NORVO_AUTHOR_HOST"), QLatin1String(DefaultAuthorHost)),
@@ -117,6 +118,13 @@ SettingsOrError readSettings(const QProcessEnvironment& environment)
                                              "http://127.0.0.1:6800/jsonrpc.")};
     settings.aria2Secret = environment.value(QStringLiteral("NORVO_ARIA2_SECRET"));
     return {settings, {}};
+}
+
+QString defaultSettingsFile()
+{
+    // Generic, not per application: the window and the command line name themselves differently.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/norvohelper-mini/config");
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -33,15 +34,30 @@ struct Settings {
     QString ShareLinkPrefix() const;
 };
 
-// The settings, or the message that says why they cannot be used.
+// Where the settings file is read from: the default one (a missing default file is no error), a file
+// given (--config; a missing one is a settings error), or none (--no-config; the environment still
+// applies).
+struct SettingsFile {
+    enum class Kind { Default, Given, None };
+    Kind kind = Kind::Default;
+    QString path = {}; // Given only
+};
+
+// The settings, or the message that says why they cannot be used; `warnings` are lines to show
+// whatever the outcome (a secret in a file others can read).
 struct SettingsOrError {
     std::optional<Settings> settings;
     QString error;
+    QStringList warnings = {};
 };
 
 // Each setting comes from its variable (NORVO_AUTHOR_HOST, NORVO_SERVICE_HOST,
 // NORVO_CLIENT_CHECKSUM, NORVO_REQUEST_TIMEOUT_MS, NORVO_MAX_REPLY_BYTES, NORVO_ARIA2_RPC,
-// NORVO_ARIA2_SECRET) when that is set, else from its built-in value.
-SettingsOrError readSettings(const QProcessEnvironment& environment);
+// NORVO_ARIA2_SECRET) when that is set, else from the settings file's key of the same name
+// (author-host, ..., aria2-secret), else from its built-in value.
+SettingsOrError readSettings(const QProcessEnvironment& environment, const SettingsFile& file = {});
+
+// $XDG_CONFIG_HOME/norvohelper-mini/config (~/.config/... when unset), through QStandardPaths.
+QString defaultSettingsFile();
 
 } // namespace app
