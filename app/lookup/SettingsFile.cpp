@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace app {
 
@@ -16,14 +15,16 @@ QString lineError(const QString& name, int line, const QString& message)
     return QStringLiteral("%1:%2: %3").arg(name).arg(line).arg(message);
 }
 
-// A key is quoted back only when it looks like one: a line that is something else may hold a
-// secret typed in the wrong place.
+// An unknown key is never quoted back: a line in the wrong place may be a secret. A known key in
+// another spelling (a variable's name, upper case, '_') is named as it is written.
 QString unknownKeyError(const QString& key, const QStringList& keys)
 {
-    static const QRegularExpression looksLikeKey(QStringLiteral("^[A-Za-z0-9_-]{1,40}$"));
-    const QString which = looksLikeKey.match(key).hasMatch() ? QStringLiteral("unknown key \"%1\"").arg(key)
-                                                             : QStringLiteral("unknown key");
-    return which + QStringLiteral("; the keys are %1.").arg(keys.join(QLatin1String(", ")));
+    QString spelling = key.toLower().replace(u'_', u'-');
+    if (spelling.startsWith(QLatin1String("norvo-")))
+        spelling = spelling.mid(6);
+    if (keys.contains(spelling))
+        return QStringLiteral("unknown key; it is written %1.").arg(spelling);
+    return QStringLiteral("unknown key; the keys are %1.").arg(keys.join(QLatin1String(", ")));
 }
 
 } // namespace
