@@ -55,6 +55,7 @@ install(FILES "${norvo_package_dir}/${NORVO_APP_ID}.metainfo.xml" DESTINATION "$
 install(FILES "${norvo_package_dir}/norvohelper-mini.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 install(FILES "${norvo_package_dir}/changelog.gz" DESTINATION "${norvo_doc_dir}")
 install(FILES LICENSE DESTINATION "${norvo_doc_dir}" RENAME copyright)
+install(FILES packaging/config.example DESTINATION "${norvo_doc_dir}")
 
 set(CPACK_PACKAGE_NAME norvohelper-mini)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")

@@ -59,6 +59,8 @@ private slots:
     void fileThatCannotBeRead();
     void secretInAFileOthersCanRead_data();
     void secretInAFileOthersCanRead();
+    void theExampleFile_data();
+    void theExampleFile();
 
 private:
     QString writeFile(const QByteArray& text, QFileDevice::Permissions permissions = QFileDevice::ReadOwner |
@@ -399,6 +401,55 @@ void TestSettings::secretInAFileOthersCanRead()
                        "yours alone: chmod 600 %1")
             .arg(path);
     QCOMPARE(read.warnings, warned ? QStringList{warning} : QStringList{});
+}
+
+void TestSettings::theExampleFile_data()
+{
+    QTest::addColumn<QStringList>("uncommented"); // keys whose example line is made a setting
+    QTest::addColumn<QStringList>("outcome");
+    const QString checksum = QLatin1String(app::DefaultClientChecksum);
+    const QStringList builtIn{"hushwell.example", "norvo.example", checksum, "30000", "8388608", "", ""};
+    QTest::newRow("as it is shipped") << QStringList{} << builtIn;
+    QTest::newRow("its values are the built-in ones")
+        << QStringList{"service-host", "author-host", "client-checksum", "request-timeout-ms",
+                       "max-reply-bytes"}
+        << builtIn;
+    QTest::newRow("aria2 with its secret") << QStringList{"aria2-rpc = http://127.0.0.1", "aria2-secret"}
+                                           << QStringList{"hushwell.example",
+                                                          "norvo.example",
+                                                          checksum,
+                                                          "30000",
+                                                          "8388608",
+                                                          "http://127.0.0.1:6800/jsonrpc",
+                                                          "s3cret"};
+    QTest::newRow("aria2 with its token")
+        << QStringList{"aria2-rpc = http://token"} << QStringList{"hushwell.example",
+                                                                  "norvo.example",
+                                                                  checksum,
+                                                                  "30000",
+                                                                  "8388608",
+                                                                  "http://127.0.0.1:6800/jsonrpc",
+                                                                  "s3cret"};
+}
+
+// The example the package ships reads as a settings file, and says what it does.
+void TestSettings::theExampleFile()
+{
+    QFETCH(QStringList, uncommented);
+    QFETCH(QStringList, outcome);
+    QFile example(QStringLiteral(NORVO_CONFIG_EXAMPLE));
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    QByteArrayList lines = example.readAll().split('\n');
+    int made = 0;
+    for (QByteArray& line : lines)
+        for (const QString& start : uncommented)
+            if (line.startsWith("# " + start.toUtf8())) {
+                line = line.mid(2);
+                ++made;
+            }
+    QCOMPARE(made, uncommented.size());
+    const app::SettingsOrError read = app::readSettings({}, {Kind::Given, writeFile(lines.join('\n'))});
+    QCOMPARE(outcomeOf(read), outcome);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
