@@ -49,21 +49,19 @@ QString hostError(const QString& name, const QString& value)
 // The value is a client key: the message never repeats it, nor any character of it.
 QString checksumError(const QString& name, const QString& value)
 {
-    const QString rule =
-        QStringLiteral("%1 must be %2 characters of 0-9 and A-F (uppercase)").arg(name).arg(ChecksumLength);
+    const QString rule = QStringLiteral("%1 must be %2 characters of 0-9 and A-F (uppercase)")
+                             .arg(name, QString::number(ChecksumLength));
     if (value.size() != ChecksumLength)
         return rule + QStringLiteral("; it has %1 characters.").arg(value.size());
     const auto stray = std::find_if_not(value.cbegin(), value.cend(), isUpperHexDigit);
     return rule + QStringLiteral("; character %1 is not one of them.").arg(stray - value.cbegin() + 1);
 }
 
+// A name may be a file's, placeholders and all: each message fills all its places at once.
 QString wholeNumberError(const QString& name, const char* unit, int lowest, int highest, const QString& value)
 {
     return QStringLiteral("%1 must be a whole number of %2 from %3 to %4; it is \"%5\".")
-        .arg(name, QLatin1String(unit))
-        .arg(lowest)
-        .arg(highest)
-        .arg(value);
+        .arg(name, QLatin1String(unit), QString::number(lowest), QString::number(highest), value);
 }
 
 // The variables in the order readSettings takes them.
@@ -101,7 +99,8 @@ Source sourceOf(const QProcessEnvironment& environment, const SettingsFileValues
     const auto found = file.values.find(key);
     if (found == file.values.end())
         return {builtIn, variable};
-    return {found->second.value, QStringLiteral("%1:%2: %3").arg(file.name).arg(found->second.line).arg(key)};
+    return {found->second.value,
+            QStringLiteral("%1:%2: %3").arg(file.name, QString::number(found->second.line), key)};
 }
 
 bool isWebSocket(const QString& address)
@@ -215,8 +214,9 @@ SettingsOrError readSettings(const QProcessEnvironment& environment, const Setti
 QString defaultSettingsFile()
 {
     // Generic, not per application: the window and the command line name themselves differently.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/norvohelper-mini/config");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    // No config folder is no file, never one under the root.
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/norvohelper-mini/config");
 }
 
 } // namespace app

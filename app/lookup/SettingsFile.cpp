@@ -10,9 +10,10 @@ namespace {
 // A settings file is a few hundred bytes; a larger one is no settings file (or /dev/zero).
 constexpr qint64 MaxFileBytes = 64 * 1024;
 
+// The file's name is filled in with the rest at once: it may hold "%1".
 QString lineError(const QString& name, int line, const QString& message)
 {
-    return QStringLiteral("%1:%2: %3").arg(name).arg(line).arg(message);
+    return QStringLiteral("%1:%2: %3").arg(name, QString::number(line), message);
 }
 
 // An unknown key is never quoted back: a line in the wrong place may be a secret. A known key in
@@ -53,8 +54,7 @@ SettingsFileValues settingsFileValues(const QString& name, const QString& text, 
                     {},
                     lineError(name, line,
                               QStringLiteral("%1 is given again; it was given on line %2.")
-                                  .arg(key)
-                                  .arg(earlier->second.line))};
+                                  .arg(key, QString::number(earlier->second.line)))};
     }
     return read;
 }
@@ -78,8 +78,7 @@ SettingsFileValues readSettingsFile(const SettingsFile& file, const QStringList&
         return {path,
                 {},
                 QStringLiteral("%1: the settings file is larger than %2 KiB.")
-                    .arg(path)
-                    .arg(MaxFileBytes / 1024)};
+                    .arg(path, QString::number(MaxFileBytes / 1024))};
     SettingsFileValues read = settingsFileValues(path, QString::fromUtf8(bytes), keys);
     read.othersCanRead = input.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther);
     return read;

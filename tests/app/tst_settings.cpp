@@ -79,7 +79,8 @@ void TestSettings::init()
 
 QString TestSettings::writeFile(const QByteArray& text, QFileDevice::Permissions permissions)
 {
-    const QString path = m_folder->filePath(QStringLiteral("config"));
+    // Placeholders of QString::arg in the name: a message must take it as it is.
+    const QString path = m_folder->filePath(QStringLiteral("config %1%2"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
         qFatal("cannot write %s", qPrintable(path));
