@@ -47,6 +47,14 @@ QRegularExpression outputPattern(const QString& text)
         QLatin1Char('$'));
 }
 
+bool writeSettings(const QString& path, const QString& text, int permissions)
+{
+    QFile settings(path);
+    return QDir().mkpath(QFileInfo(path).path()) && settings.open(QIODevice::WriteOnly) &&
+           settings.write(text.toUtf8()) == text.toUtf8().size() &&
+           settings.setPermissions(QFileDevice::Permissions(permissions));
+}
+
 } // namespace
 
 class TestSettingsProcess : public QObject {
@@ -59,11 +67,12 @@ private slots:
     void table();
 
 private:
-    // The row's text with {service}, {link}, {checksum}, {secret}, {aria2} (aria2's host and port)
-    // and {file} (the default settings file) filled in.
+    // The row's text with {service}, {link}, {checksum}, {secret}, {aria2} (aria2's host and port),
+    // {file} (the default settings file) and {given} (another one) filled in.
     QString filled(QString text) const;
     QProcessEnvironment environmentWith(const QStringList& variables) const;
     QString defaultFile() const { return m_home->filePath(QStringLiteral("config/norvohelper-mini/config")); }
+    QString givenFile() const { return m_home->filePath(QStringLiteral("given")); }
 
     std::unique_ptr<DemoService> m_service;
     quint16 m_port = 0;
@@ -95,7 +104,8 @@ QString TestSettingsProcess::filled(QString text) const
         .replace(QLatin1String("{checksum}"), Checksum)
         .replace(QLatin1String("{secret}"), Secret)
         .replace(QLatin1String("{aria2}"), aria2)
-        .replace(QLatin1String("{file}"), defaultFile());
+        .replace(QLatin1String("{file}"), defaultFile())
+        .replace(QLatin1String("{given}"), givenFile());
 }
 
 // No variable of the program's but the row's, and a home and config home of the test's own.
@@ -115,7 +125,8 @@ void TestSettingsProcess::table_data()
     QTest::addColumn<QStringList>("variables");
     QTest::addColumn<QString>("file"); // the default settings file's text; none when empty
     QTest::addColumn<int>("permissions");
-    QTest::addColumn<bool>("aria2"); // a real aria2 with the secret {secret}
+    QTest::addColumn<QString>("given"); // the text of another settings file at {given}; none when empty
+    QTest::addColumn<bool>("aria2");    // a real aria2 with the secret {secret}
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
@@ -131,40 +142,40 @@ void TestSettingsProcess::table_data()
     const QStringList get{"--get", "{link}"};
     const QStringList send{"--send", "{link}"};
 
-    QTest::newRow("file only") << QStringList{} << "# the demo service\n\n" + service << Mine << false << get
-                               << 0 << addresses << "";
+    QTest::newRow("file only") << QStringList{} << "# the demo service\n\n" + service << Mine << "" << false
+                               << get << 0 << addresses << "";
     QTest::newRow("environment over file") << QStringList{"NORVO_CLIENT_CHECKSUM={checksum}"}
                                            << hosts + "client-checksum = FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF\n"
-                                           << Mine << false << get << 0 << addresses << "";
+                                           << Mine << "" << false << get << 0 << addresses << "";
     QTest::newRow("no file: the built-in values")
-        << QStringList{"NORVO_SERVICE_HOST={service}", "NORVO_AUTHOR_HOST={service}"} << "" << Mine << false
-        << get << 1 << ""
+        << QStringList{"NORVO_SERVICE_HOST={service}", "NORVO_AUTHOR_HOST={service}"} << "" << Mine << ""
+        << false << get << 1 << ""
         << "{link}: " + expected::InvalidCode + u'\n';
     QTest::newRow("unknown key") << QStringList{} << service + "proxy = http://127.0.0.1:3128\n"
-                                 << Mine << false << get << 2 << ""
+                                 << Mine << "" << false << get << 2 << ""
                                  << error("{file}:4: unknown key; " + Keys);
     QTest::newRow("repeated key") << QStringList{} << service + "\nservice-host = {service}\n"
-                                  << Mine << false << get << 2 << ""
+                                  << Mine << "" << false << get << 2 << ""
                                   << error("{file}:5: service-host is given again; it was given on line 1.");
     QTest::newRow("bad value")
         << QStringList{} << service + "request-timeout-ms = 30s\n"
-        << Mine << false << get << 2 << ""
+        << Mine << "" << false << get << 2 << ""
         << error("{file}:4: request-timeout-ms must be a whole number of milliseconds from 1 to 3600000; it "
                  "is \"30s\".");
     QTest::newRow("the secret never echoed")
         << QStringList{} << service + "aria2-rpc = http://{aria2}/jsonrpc\n{secret}\n"
-        << Mine << false << send << 2 << "" << error("{file}:5: this line is no \"key = value\".");
+        << Mine << "" << false << send << 2 << "" << error("{file}:5: this line is no \"key = value\".");
     QTest::newRow("token in the aria2 address")
         << QStringList{} << service + "aria2-rpc = http://token:{secret}@{aria2}/jsonrpc\n"
-        << Mine << true << send << 0 << "{gid}\n"
+        << Mine << "" << true << send << 0 << "{gid}\n"
         << "";
     QTest::newRow("a wrong token in the aria2 address")
         << QStringList{} << service + "aria2-rpc = http://token:not-it@{aria2}/jsonrpc\n"
-        << Mine << true << send << 5 << ""
+        << Mine << "" << true << send << 5 << ""
         << "{link}: " + expected::Aria2Refused + "Unauthorized\n";
     QTest::newRow("token in both places") << QStringList{"NORVO_ARIA2_SECRET={secret}"}
                                           << service + "aria2-rpc = http://token:{secret}@{aria2}/jsonrpc\n"
-                                          << Mine << false << send << 2 << ""
+                                          << Mine << "" << false << send << 2 << ""
                                           << error("aria2's secret is given twice, as the token in {file}:4: "
                                                    "aria2-rpc and as NORVO_ARIA2_SECRET: "
                                                    "give it once.");
@@ -172,17 +183,17 @@ void TestSettingsProcess::table_data()
         QTest::addRow("%s://", scheme)
             << QStringList{}
             << service + QStringLiteral("aria2-rpc = %1://token:{secret}@{aria2}/jsonrpc\n").arg(scheme)
-            << Mine << false << send << 2 << ""
+            << Mine << "" << false << send << 2 << ""
             << error("{file}:4: aria2-rpc is a WebSocket address; this program speaks aria2's HTTP JSON-RPC: "
                      "give "
                      "its http or https address, like http://127.0.0.1:6800/jsonrpc.");
     QTest::newRow("aria2-secret in a 0600 file")
         << QStringList{} << service + "aria2-rpc = http://{aria2}/jsonrpc\naria2-secret = {secret}\n"
-        << Mine << true << send << 0 << "{gid}\n"
+        << Mine << "" << true << send << 0 << "{gid}\n"
         << "";
     QTest::newRow("a 0644 file without a secret")
-        << QStringList{} << service << Shared << false << get << 0 << addresses << "";
-    // --config FILE and --no-config: rows below.
+        << QStringList{} << service << Shared << "" << false << get << 0 << addresses << "";
+    // --config FILE ({given}) and --no-config: rows below.
 }
 
 // Each row runs the program once; the secret shows in none of its output.
@@ -191,6 +202,7 @@ void TestSettingsProcess::table()
     QFETCH(QStringList, variables);
     QFETCH(QString, file);
     QFETCH(int, permissions);
+    QFETCH(QString, given);
     QFETCH(bool, aria2);
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
@@ -200,13 +212,10 @@ void TestSettingsProcess::table()
         m_aria2 = std::make_unique<Aria2Daemon>(Secret);
         QVERIFY(m_aria2->start());
     }
-    if (!file.isEmpty()) {
-        QVERIFY(QDir().mkpath(QFileInfo(defaultFile()).path()));
-        QFile settings(defaultFile());
-        QVERIFY(settings.open(QIODevice::WriteOnly));
-        QVERIFY(settings.write(filled(file).toUtf8()) > 0);
-        QVERIFY(settings.setPermissions(QFileDevice::Permissions(permissions)));
-    }
+    if (!file.isEmpty())
+        QVERIFY(writeSettings(defaultFile(), filled(file), permissions));
+    if (!given.isEmpty())
+        QVERIFY(writeSettings(givenFile(), filled(given), permissions));
     for (QString& argument : arguments)
         argument = filled(argument);
 
