@@ -2,6 +2,7 @@
 
 #include "app/lookup/Lookup.h"
 #include "app/window/BrowserRequest.h"
+#include "app/window/LinkDrops.h"
 #include "app/window/ResultMenu.h"
 #include "app/window/Withheld.h"
 #include "controls/xpbutton/XPButton.h"
@@ -147,6 +148,8 @@ void Form1::createControls()
 
     Text1 = placed(new QLineEdit(InputHint, this), "Text1", fromTwips(120, 120, 6375, 375));
     Text1->setAccessibleName(QStringLiteral("分享地址"));
+    // As a placeholder: what is typed or pasted first replaces the hint. Untouched, it stays the text.
+    Text1->selectAll();
 
     WebBrowser2 = placed(new platform::WebBrowser(platform::WebBrowser::Use::Shown, this), "WebBrowser2",
                          fromTwips(2280, 720, 4095, 615));
@@ -210,6 +213,8 @@ void Form1::wireHandlers()
     Text1->installEventFilter(this);
     connect(XPButton2, &XPButton::Click, this, &Form1::OpenHomePage);
     connect(XPButton1, &XPButton::Click, this, &Form1::RequestDownloadAddresses);
+    connect(Text1, &QLineEdit::returnPressed, this, &Form1::RequestDownloadAddresses);
+    new app::LinkDrops(this, [this](const QString& link) { Text1->setText(link); });
     connect(&m_session, &app::LookupSession::ended, this, &Form1::RewriteReply);
     app::ResultActions actions{openInBrowser};
     if (!m_settings.aria2Rpc.isEmpty())

@@ -24,7 +24,8 @@ class WebBrowser;
 // The program's one window: the share link goes into Text1, XPButton1 asks the service through
 // the hidden WebBrowser1, and the download addresses come out in Text2. Each control's object
 // name is its name. While a lookup waits, Text2 is empty and the pointer busy; a new press gives
-// up the lookup before it.
+// up the lookup before it. Enter in Text1 asks as XPButton1 does, and a link dropped anywhere on the
+// window goes into Text1.
 class Form1 : public QWidget {
     Q_OBJECT
 

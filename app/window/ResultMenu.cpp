@@ -1,6 +1,7 @@
 #include "app/window/ResultMenu.h"
 
 #include "app/lookup/Addresses.h"
+#include "app/lookup/Settings.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -28,6 +29,14 @@ std::optional<QString> addressAt(const QPlainTextEdit* resultBox, QPoint at)
     return openableAddress(text);
 }
 
+// A greyed entry says how it is turned on: the setting, in the settings file or its variable.
+QString noAria2Hint()
+{
+    return QStringLiteral("未设置aria2：在设置文件 %1 中写入 aria2-rpc = http://127.0.0.1:6800/jsonrpc，"
+                          "或设置环境变量 NORVO_ARIA2_RPC")
+        .arg(defaultSettingsFile());
+}
+
 void showMenu(QPlainTextEdit* resultBox, QPoint at, const ResultActions& actions)
 {
     QMenu* menu = resultBox->createStandardContextMenu();
@@ -50,6 +59,11 @@ void showMenu(QPlainTextEdit* resultBox, QPoint at, const ResultActions& actions
         menu->addAction(QStringLiteral("发送到aria2下载"),
                         [send = actions.send, addresses, screenAt] { send(addresses, screenAt); });
     sendAll->setEnabled(actions.send && !addresses.isEmpty());
+    if (!actions.send) {
+        sendAll->setToolTip(noAria2Hint());
+        sendAll->setStatusTip(noAria2Hint());
+        menu->setToolTipsVisible(true);
+    }
 
     menu->popup(screenAt);
 }

@@ -22,7 +22,8 @@ struct ResultActions {
 // the download addresses alone on the clipboard, one a line (off when there are none); "打开此地址"
 // hands the address on the line under the pointer to `open` (off when that line is not an address
 // that can be opened); "发送到aria2下载" hands all the addresses to `send` (off without one, or
-// without addresses).
+// without addresses; without one its tooltip and status tip name the setting, its variable and the
+// settings file).
 void addAddressEntries(QPlainTextEdit* resultBox, ResultActions actions);
 
 } // namespace app

@@ -8,14 +8,31 @@
 #include "platform/web/PrepareWebEngine.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QProcessEnvironment>
 #include <QTextStream>
 
 namespace {
 
-int cannotStart(const QString& why)
+void tell(const QString& line)
 {
-    QTextStream(stderr) << "norvohelper-mini: " << why << '\n';
+    QTextStream(stderr) << "norvohelper-mini: " << line << '\n';
+}
+
+// Started from a desktop menu, no one reads standard error: where a display is there, the reason
+// shows in a box too, and the program ends once it is closed.
+int cannotStart(int* argc, char* argv[], const QString& why)
+{
+    tell(why);
+    if (!platform::missingDisplay()) {
+        QApplication application(*argc, argv);
+        QMessageBox box(QMessageBox::Critical, QString::fromUtf8(app::identity::FileDescription), why,
+                        QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText); // a file's name is no markup
+        // To be copied into a search or a report, as the line on standard error can be.
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        box.exec();
+    }
     return 2;
 }
 
@@ -23,12 +40,16 @@ int cannotStart(const QString& why)
 
 extern "C" Q_DECL_EXPORT int norvoRunWindow(int* argc, char* argv[])
 {
-    // Checked before anything else starts, so that a wrong setting never opens a window.
+    // Checked before anything else starts, so that a wrong setting never opens the window.
     const app::SettingsOrError read = app::readSettings(QProcessEnvironment::systemEnvironment());
+    for (const QString& warning : read.warnings)
+        tell(warning);
     if (!read.settings)
-        return cannotStart(read.error);
-    if (const auto missing = platform::missingDisplay())
-        return cannotStart(QStringLiteral("no display: ") + *missing);
+        return cannotStart(argc, argv, read.error);
+    if (const auto missing = platform::missingDisplay()) {
+        tell(QStringLiteral("no display: ") + *missing);
+        return 2;
+    }
     platform::prepareWebEngine();
     QApplication application(*argc, argv);
     app::identity::apply(*read.settings);

@@ -24,10 +24,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -208,7 +210,11 @@ private:
     bool m_ready = false;
 };
 
-enum class Trigger { Click, Enter };
+// Enter on the focused XPButton1, or in Text1.
+enum class Trigger { Click, Enter, EnterInText1 };
+
+// The first thing done in a window that has just opened.
+enum class FirstTouch { Typed, Pasted, Clicked, Pressed };
 
 // What the service does with one request in the fault table.
 enum class Fault { None, Refused, Cut, Plain500, ReplyLike500, NotFound, Slow, RendererKilled };
@@ -227,6 +233,7 @@ std::optional<QString> resultOf(QPlainTextEdit* text2, int timeout = Patience)
 } // namespace
 
 Q_DECLARE_METATYPE(Trigger)
+Q_DECLARE_METATYPE(FirstTouch)
 Q_DECLARE_METATYPE(Fault)
 
 class TestForm1 : public QObject {
@@ -256,6 +263,10 @@ private slots:
     void textsReadUnderADarkPalette();
     void clickOnText1EmptiesIt_data();
     void clickOnText1EmptiesIt();
+    void hintGivesWayToWhatComesFirst_data();
+    void hintGivesWayToWhatComesFirst();
+    void linkDroppedAnywhereGoesIntoText1_data();
+    void linkDroppedAnywhereGoesIntoText1();
     void homePageOpensOnceForEachClick_data();
     void homePageOpensOnceForEachClick();
     void noOpenerChangesNothing();
@@ -376,6 +387,10 @@ std::optional<QString> TestForm1::lookUp(const QString& link, Trigger trigger) c
         QTest::mouseClick(text1, Qt::LeftButton);
         QTest::keyClicks(text1, link);
         QTest::mouseClick(button, Qt::LeftButton);
+    } else if (trigger == Trigger::EnterInText1) {
+        text1->setText(link);
+        text1->setFocus();
+        QTest::keyClick(text1, Qt::Key_Return);
     } else {
         text1->setText(link);
         button->setFocus();
@@ -752,6 +767,108 @@ void TestForm1::clickOnText1EmptiesIt()
     QCOMPARE(text1->text(), QString());
 }
 
+void TestForm1::hintGivesWayToWhatComesFirst_data()
+{
+    QTest::addColumn<FirstTouch>("touch");
+    QTest::addColumn<QString>("text1");
+    QTest::addColumn<QString>("pickCode"); // of the lookup the touch starts; null for none
+    const QString link = shareLink(m_port, "nvdemo1");
+    QTest::newRow("typed") << FirstTouch::Typed << "http://x" << QString();
+    QTest::newRow("pasted") << FirstTouch::Pasted << link << QString();
+    QTest::newRow("a click empties it") << FirstTouch::Clicked << QString() << QString();
+    QTest::newRow("the button pressed: the hint is sent") << FirstTouch::Pressed << InputHint << InputHint;
+}
+
+// The window opens with the focus in Text1 and the hint selected in it, so that what is typed or
+// pasted first takes the hint's place, as a placeholder's.
+void TestForm1::hintGivesWayToWhatComesFirst()
+{
+    QFETCH(FirstTouch, touch);
+    QFETCH(QString, text1);
+    QFETCH(QString, pickCode);
+    Form1 window(settingsFor(m_port));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* box = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    QCOMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(box->selectedText(), InputHint);
+
+    if (touch == FirstTouch::Typed) {
+        QTest::keyClicks(QApplication::focusWidget(), text1);
+    } else if (touch == FirstTouch::Pasted) {
+        QGuiApplication::clipboard()->setText(text1);
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+    } else if (touch == FirstTouch::Clicked) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+    } else {
+        QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("XPButton1")), Qt::LeftButton);
+        QCOMPARE(resultOf(window.findChild<QPlainTextEdit*>(QStringLiteral("Text2"))), InvalidCode);
+    }
+
+    QCOMPARE(box->text(), text1);
+    if (!pickCode.isNull())
+        QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("Text3"))->text(), pickCode);
+}
+
+void TestForm1::linkDroppedAnywhereGoesIntoText1_data()
+{
+    QTest::addColumn<QString>("onto");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("text1"); // null: the drop is refused
+    const QByteArray uriList =
+        "# from a browser\r\nhttp://127.0.0.1:8080/file/nvdemo1\r\nhttp://x.example/2\r\n";
+    const QString first = QStringLiteral("http://127.0.0.1:8080/file/nvdemo1");
+    const QString text = QStringLiteral("text/plain");
+    const QString uris = QStringLiteral("text/uri-list");
+    const QByteArray lines = "http://127.0.0.1:8080/file/nvdemo1\r\nthe second line";
+    for (const char* control : {"Text1", "Text2", "XPButton1", "WebBrowser2", "Label2", "Form1"}) {
+        QTest::addRow("%s, an address list", control) << control << uris << uriList << first;
+        QTest::addRow("%s, lines of text", control) << control << text << lines << first;
+    }
+    QTest::newRow("a picture") << "Text2"
+                               << "image/png" << QByteArray("\x89PNG") << QString();
+    QTest::newRow("text whose first line is empty")
+        << "Text1" << text << QByteArray("\nhttp://x") << QString();
+}
+
+// A drop onto any part of the window, through the window as the display delivers it: the first
+// line replaces Text1's text, and no control takes it in its own way (Text2 inserting it, a browser
+// opening it).
+void TestForm1::linkDroppedAnywhereGoesIntoText1()
+{
+    QFETCH(QString, onto);
+    QFETCH(QString, format);
+    QFETCH(QByteArray, data);
+    QFETCH(QString, text1);
+    auto* browser = control<platform::WebBrowser>("WebBrowser2");
+    QTRY_VERIFY_WITH_TIMEOUT(!browser->Document().isNull(), Patience); // its page in place
+    const QString before = QStringLiteral("half-typed");
+    control<QLineEdit>("Text1")->setText(before);
+    control<QPlainTextEdit>("Text2")->setPlainText(QStringLiteral("the last lookup's addresses"));
+    const QWidget* target = onto == u"Form1" ? nullptr : m_window->findChild<QWidget*>(onto);
+    const QPoint at = target ? target->mapTo(m_window.get(), target->rect().center()) : QPoint(3, 300);
+    QCOMPARE(controlAt(at), onto);
+    QMimeData mime;
+    mime.setData(format, data);
+
+    QWindow* window = m_window->windowHandle();
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(at, offered, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(at, offered, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(window, &move);
+    QDropEvent drop(at, offered, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(window, &drop);
+
+    QCOMPARE(drop.isAccepted(), !text1.isNull());
+    if (drop.isAccepted())
+        QCOMPARE(drop.dropAction(), Qt::CopyAction); // the source keeps what it gave
+    QCOMPARE(control<QLineEdit>("Text1")->text(), text1.isNull() ? before : text1);
+    QCOMPARE(control<QPlainTextEdit>("Text2")->toPlainText(), QStringLiteral("the last lookup's addresses"));
+    QCOMPARE(browser->url(), QUrl(QStringLiteral("http://%1/Norvover2.html").arg(host(m_port))));
+}
+
 void TestForm1::homePageOpensOnceForEachClick_data()
 {
     QTest::addColumn<QString>("name");
@@ -813,6 +930,9 @@ void TestForm1::lookup_data()
             << shareLink(m_port, file.pickCode) << Trigger::Click << file.pickCode << expectedLines(file);
         QTest::addRow("%s, Enter", qPrintable(file.pickCode))
             << shareLink(m_port, file.pickCode) << Trigger::Enter << file.pickCode << expectedLines(file);
+        QTest::addRow("%s, Enter in Text1", qPrintable(file.pickCode))
+            << shareLink(m_port, file.pickCode) << Trigger::EnterInText1 << file.pickCode
+            << expectedLines(file);
     }
     QTest::newRow("unknown code") << shareLink(m_port, "nosuchcode") << Trigger::Click << "nosuchcode"
                                   << InvalidCode;

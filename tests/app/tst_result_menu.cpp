@@ -11,7 +11,9 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTextBlock>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -64,6 +66,8 @@ private slots:
     void openHandsOnTheAddressUnderThePointer();
     void sendHandsOnEveryAddress_data();
     void sendHandsOnEveryAddress();
+    void greyedSendSaysHowToTurnItOn_data();
+    void greyedSendSaysHowToTurnItOn();
 
 private:
     std::unique_ptr<DemoService> m_service;
@@ -215,6 +219,58 @@ void TestResultMenu::sendHandsOnEveryAddress()
     if (sendAll->isEnabled())
         sendAll->trigger();
     QCOMPARE(calls, sent.isEmpty() ? QList<QStringList>() : QList<QStringList>{sent});
+}
+
+void TestResultMenu::greyedSendSaysHowToTurnItOn_data()
+{
+    QTest::addColumn<bool>("aria2Set");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("hint"); // empty: none
+    const QString hint =
+        QStringLiteral("未设置aria2：在设置文件 /nowhere/config-of-the-test/norvohelper-mini/config 中写入 "
+                       "aria2-rpc = http://127.0.0.1:6800/jsonrpc，或设置环境变量 NORVO_ARIA2_RPC");
+    QTest::newRow("no aria2, addresses") << false << Addresses << hint;
+    QTest::newRow("no aria2, no address") << false << expected::InvalidCode << hint;
+    // Greyed for want of addresses: the setting is not what is missing.
+    QTest::newRow("aria2 set, no address") << true << expected::InvalidCode << QString();
+    QTest::newRow("aria2 set, addresses") << true << Addresses << QString();
+}
+
+// The tooltip the menu shows over 发送到aria2下载 when no aria2 is set names the setting, its
+// variable and the settings file where the environment puts it.
+void TestResultMenu::greyedSendSaysHowToTurnItOn()
+{
+    QFETCH(bool, aria2Set);
+    QFETCH(QString, text);
+    QFETCH(QString, hint);
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/nowhere/config-of-the-test");
+    const auto restore = qScopeGuard([before] { qputenv("XDG_CONFIG_HOME", before); });
+    QPlainTextEdit box;
+    box.resize(400, 300);
+    app::ResultActions actions{[](const QString&) {
+    }};
+    if (aria2Set)
+        actions.send = [](const QStringList&, QPoint) {
+        };
+    app::addAddressEntries(&box, std::move(actions));
+    box.setPlainText(text);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+    QMenu* menu = openMenu(&box, pointerAt(&box, Pointer::OnLine, 0));
+    QVERIFY(menu);
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QAction* sendAll = entry(menu, SendToAria2);
+    QVERIFY(sendAll);
+    QCOMPARE(sendAll->statusTip(), hint);
+    // A tip still fading out could pass for this one's.
+    QToolTip::hideText();
+    QTRY_COMPARE(QToolTip::text(), QString());
+    const QPoint over = menu->actionGeometry(sendAll).center();
+    QHelpEvent help(QEvent::ToolTip, over, menu->mapToGlobal(over));
+    QApplication::sendEvent(menu, &help);
+    QCOMPARE(QToolTip::text(), hint);
 }
 
 int main(int argc, char** argv)

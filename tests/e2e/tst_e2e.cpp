@@ -113,7 +113,7 @@ Output runIn(const QProcessEnvironment& environment, const QString& program, con
 }
 
 // AtSpi: the Press action of the button as a screen reader finds it, by its role and name.
-enum class Press { Click, EnterOnFocus, AtSpi };
+enum class Press { Click, EnterOnFocus, EnterInText1, AtSpi };
 
 } // namespace
 
@@ -128,8 +128,11 @@ private slots:
     void normalLook();
     void hotLook();
     void commandLine();
+    void pasteRightAfterStart();
     void lookup_data();
     void lookup();
+    void settingsErrorShowsABox_data();
+    void settingsErrorShowsABox();
     void saysNothingOnTheWay();
     void cleanupTestCase();
 
@@ -138,6 +141,8 @@ private:
                int timeout = ToolTimeout) const;
     bool xdotool(const QStringList& arguments) const { return run(QStringLiteral("xdotool"), arguments).ok; }
     bool moveTo(QPoint point) const;
+    bool pasteIntoText1(const QString& link);
+    bool text2Shows(const QString& expected, QString& text2) const;
     bool clickAt(QPoint point) const;
     void offerClipboard(const QString& text);
     bool clipboardOffers(const QString& text) const;
@@ -462,6 +467,48 @@ void tst_e2e::commandLine()
     QCOMPARE(line.value(QLatin1String("fileName")).toString(), file->fileName);
 }
 
+// Ctrl+V into the focused Text1 and the clipboard's link is all it holds.
+bool tst_e2e::pasteIntoText1(const QString& link)
+{
+    offerClipboard(link);
+    if (!clipboardOffers(link) || !xdotool({QStringLiteral("key"), QStringLiteral("ctrl+v")}))
+        return false;
+    // Once the program took the clipboard over from xclip, what it copied is Text1's text.
+    QString text1;
+    const bool pasted = QTest::qWaitFor(
+        [&] {
+            text1 = copiedText(std::nullopt);
+            return !m_clipboardOwner->running() && text1 == link;
+        },
+        Patience);
+    if (!pasted)
+        qWarning().noquote() << QStringLiteral("Text1 holds \"%1\"").arg(text1);
+    return pasted;
+}
+
+bool tst_e2e::text2Shows(const QString& expected, QString& text2) const
+{
+    return QTest::qWaitFor(
+        [&] {
+            text2 = copiedText(Text2Point);
+            return text2 == expected;
+        },
+        Patience);
+}
+
+// The window has just opened with the focus in Text1, which shows the hint: what is pasted first
+// takes its place, and the press gives the addresses.
+void tst_e2e::pasteRightAfterStart()
+{
+    const QString link = loopback::shareLink(m_port, QStringLiteral("nvdemo2"));
+    QVERIFY(pasteIntoText1(link));
+    QVERIFY(clickAt(ButtonPoint));
+    QString text2;
+    const QString expected = demo::expectedLinesFor(QStringLiteral("nvdemo2"));
+    QVERIFY2(text2Shows(expected, text2),
+             qPrintable(QStringLiteral("Text2 holds \"%1\", not \"%2\"").arg(text2, expected)));
+}
+
 void tst_e2e::lookup_data()
 {
     QTest::addColumn<Press>("press");
@@ -474,6 +521,7 @@ void tst_e2e::lookup_data()
     QTest::newRow("Enter on the focused button") << Press::EnterOnFocus << QStringLiteral("nvdemo2") << true;
     QTest::newRow("AT-SPI press, two addresses") << Press::AtSpi << QStringLiteral("nvdemo1") << true;
     QTest::newRow("click, an indented reply") << Press::Click << QStringLiteral("nvdemo3") << true;
+    QTest::newRow("Enter in Text1") << Press::EnterInText1 << QStringLiteral("nvdemo2") << true;
     QTest::newRow("click, unknown code") << Press::Click << QStringLiteral("nosuchcode") << true;
     QTest::newRow("click, service stopped") << Press::Click << QStringLiteral("nvdemo1") << false;
 }
@@ -489,22 +537,13 @@ void tst_e2e::lookup()
     if (!serviceRuns)
         m_service.reset();
 
-    offerClipboard(link);
-    QVERIFY2(clipboardOffers(link), "xclip does not offer the link");
     QVERIFY(clickAt(Text1Point)); // a click empties it
-    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+v")}));
-    // Once the program took the clipboard over from xclip, what it copied is Text1's text.
-    QString text1;
-    const bool pasted = QTest::qWaitFor(
-        [&] {
-            text1 = copiedText(std::nullopt);
-            return !m_clipboardOwner->running() && text1 == link;
-        },
-        Patience);
-    QVERIFY2(pasted, qPrintable(QStringLiteral("Text1 holds \"%1\"").arg(text1)));
+    QVERIFY(pasteIntoText1(link));
 
     if (press == Press::Click) {
         QVERIFY(clickAt(ButtonPoint));
+    } else if (press == Press::EnterInText1) {
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
     } else if (press == Press::AtSpi) {
         // A screen reader reads the window top to bottom, then left to right, without the hidden
         // controls, and hears the result box tell of the addresses once they are there.
@@ -541,13 +580,85 @@ void tst_e2e::lookup()
     }
 
     QString text2;
-    const bool arrived = QTest::qWaitFor(
+    QVERIFY2(text2Shows(expected, text2),
+             qPrintable(QStringLiteral("Text2 holds \"%1\", not \"%2\"").arg(text2, expected)));
+}
+
+void tst_e2e::settingsErrorShowsABox_data()
+{
+    QTest::addColumn<QString>("variable"); // empty: none
+    QTest::addColumn<QByteArray>("file");  // of the settings; empty: none
+    QTest::addColumn<QString>("named");    // in the message
+    QTest::newRow("a bad line in the settings file")
+        << QString() << QByteArray("# the request's limit\nrequest-timeout-ms = soon\n")
+        << QStringLiteral("/norvohelper-mini/config:2: request-timeout-ms");
+    QTest::newRow("a bad variable") << QStringLiteral("127.0.0.1:16821") << QByteArray()
+                                    << QStringLiteral("NORVO_ARIA2_RPC");
+}
+
+// Started from a desktop menu, where no one reads standard error: a wrong setting shows in a box,
+// its text selected and copied as a user would, the same line goes to standard error, and the program ends
+// with status 2 once the box is closed, never opening its window.
+void tst_e2e::settingsErrorShowsABox()
+{
+    QFETCH(QString, variable);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, named);
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    QProcessEnvironment environment = m_programEnvironment;
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    if (!variable.isEmpty())
+        environment.insert(QStringLiteral("NORVO_ARIA2_RPC"), variable);
+    if (!file.isEmpty()) {
+        QVERIFY(QDir(config.path()).mkpath(QStringLiteral("norvohelper-mini")));
+        QFile settings(config.filePath(QStringLiteral("norvohelper-mini/config")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        QVERIFY(settings.write(file) == file.size());
+    }
+    ChildProcess program(QStringLiteral(NORVO_PROGRAM), QStringList(), environment);
+    QVERIFY2(program.process().waitForStarted(Patience), qPrintable(program.process().errorString()));
+    const QString pid = QString::number(program.process().processId());
+
+    Output found;
+    const auto search = [&] {
+        found = run(QStringLiteral("xdotool"),
+                    {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"),
+                     QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid, QStringLiteral("--name"),
+                     QStringLiteral("^Norvo下载助手 迷你版3.1$")},
+                    {}, 5000);
+        return found.ok || !program.running();
+    };
+    QVERIFY2(QTest::qWaitFor(search, Patience) && found.ok,
+             qPrintable(found.error + QString::fromUtf8(program.process().readAllStandardError())));
+    const QString box = QString::fromUtf8(found.out).section(QLatin1Char('\n'), 0, 0).trimmed();
+    // Without a window manager the box takes the keyboard once clicked: three clicks on its text
+    // select all of it, for Ctrl+C.
+    QString copied;
+    const bool said = QTest::qWaitFor(
         [&] {
-            text2 = copiedText(Text2Point);
-            return text2 == expected;
+            xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), box, QStringLiteral("70"),
+                     QStringLiteral("20"), QStringLiteral("click"), QStringLiteral("--repeat"),
+                     QStringLiteral("3"), QStringLiteral("--delay"), QStringLiteral("80"),
+                     QStringLiteral("1")});
+            xdotool({QStringLiteral("key"), QStringLiteral("ctrl+c")});
+            copied = clipboard();
+            return copied.contains(named);
         },
         Patience);
-    QVERIFY2(arrived, qPrintable(QStringLiteral("Text2 holds \"%1\", not \"%2\"").arg(text2, expected)));
+    QVERIFY2(said, qPrintable(QStringLiteral("the box says \"%1\"").arg(copied)));
+    QVERIFY(program.running()); // until the box is closed
+
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    QVERIFY(program.process().waitForFinished(Patience));
+    QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.process().exitCode(), 2);
+    const QString line = QString::fromUtf8(program.process().readAllStandardError()).section(u'\n', 0, 0);
+    QVERIFY2(line.startsWith(QStringLiteral("norvohelper-mini: ")), qPrintable(line));
+    // The box says what the line says.
+    QCOMPARE(copied, line.section(QStringLiteral(": "), 1));
+    // The window the other tests drive has the keyboard again.
+    QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_window}));
 }
 
 // All of the above writes nothing on the program's output a user would have to read; as root the
