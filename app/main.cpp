@@ -27,5 +27,7 @@ int main(int argc, char* argv[])
     if (const auto options = app::parseRunOptions(app::argumentsOf(argc, argv)))
         return app::runCommandLine(*options, app::installedFile(QStringLiteral("norvohelper-mini-engine")),
                                    argc, argv);
+    if (app::linksPipedWithoutDisplay())
+        return app::reportLinksPipedWithoutArgument();
     return runWindow(argc, argv);
 }

@@ -50,6 +50,9 @@ configure_file(packaging/${NORVO_APP_ID}.desktop.in "${norvo_package_dir}/${NORV
 install(FILES "${norvo_package_dir}/${NORVO_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES packaging/norvohelper-mini.bash-completion
         DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions" RENAME norvohelper-mini)
+# Where Debian's zsh and fish look for the completions packages bring.
+install(FILES packaging/_norvohelper-mini DESTINATION "${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions")
+install(FILES packaging/norvohelper-mini.fish DESTINATION "${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d")
 configure_file(packaging/${NORVO_APP_ID}.metainfo.xml.in "${norvo_package_dir}/${NORVO_APP_ID}.metainfo.xml" @ONLY)
 install(FILES "${norvo_package_dir}/${NORVO_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(FILES "${norvo_package_dir}/norvohelper-mini.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")

@@ -13,6 +13,9 @@
 #include <csignal>
 #include <cstdio>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace app {
 
 namespace {
@@ -20,15 +23,36 @@ namespace {
 int lookUp(const RunOptions& options, const QString& engineProgram, int& argc, char* argv[], QTextStream& out,
            QTextStream& err)
 {
-    const SettingsOrError read = readSettings(QProcessEnvironment::systemEnvironment());
+    const SettingsOrError read = readSettings(QProcessEnvironment::systemEnvironment(), options.settingsFile);
+    for (const QString& warning : read.warnings)
+        err << "norvohelper-mini: " << warning << '\n';
+    err.flush();
     if (!read.settings)
         return reportUsageError(err, read.error);
+    Settings settings = *read.settings;
+    if (options.requestTimeoutMs)
+        settings.requestTimeoutMs = *options.requestTimeoutMs;
     QCoreApplication application(argc, argv);
     // The environment's proxies (http_proxy, with a login it may carry), as the engine takes them.
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     QFile input;
     input.open(stdin, QIODevice::ReadOnly); // a closed one reads as empty
-    return runLookups(options, *read.settings, engineProgram, out, err, input);
+    return runLookups(options, settings, engineProgram, out, err, input);
+}
+
+bool inputCarriesLinks()
+{
+    struct stat input {};
+    return fstat(STDIN_FILENO, &input) == 0 &&
+           (S_ISFIFO(input.st_mode) || S_ISREG(input.st_mode) || S_ISSOCK(input.st_mode));
+}
+
+// As the window finds it before it starts: X is asked for and DISPLAY is not set.
+bool displayMissing()
+{
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    return (platform.isEmpty() || platform.startsWith(QLatin1String("xcb"))) &&
+           qEnvironmentVariableIsEmpty("DISPLAY");
 }
 
 } // namespace
@@ -61,6 +85,19 @@ int runCommandLine(const RunOptions& options, const QString& engineProgram, int&
         break;
     }
     return lookUp(options, engineProgram, argc, argv, out, err);
+}
+
+bool linksPipedWithoutDisplay()
+{
+    return inputCarriesLinks() && displayMissing();
+}
+
+int reportLinksPipedWithoutArgument()
+{
+    QTextStream err(stderr);
+    return reportUsageError(
+        err, QStringLiteral(
+                 "standard input is not a terminal and no link was given: use -a - to read links from it"));
 }
 
 } // namespace app

@@ -5,6 +5,9 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace app {
 
@@ -17,6 +20,9 @@ const QString ProgramName = QStringLiteral("norvohelper-mini");
 // More at a time would weigh on a service that is not ours.
 constexpr int MaxJobs = 4;
 constexpr int MaxRetries = 5;
+// request-timeout-ms's bounds, in seconds as curl's -m takes them.
+constexpr double MinTimeoutSeconds = 0.001;
+constexpr double MaxTimeoutSeconds = 3600;
 
 struct OptionSet {
     const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
@@ -61,6 +67,18 @@ struct OptionSet {
                                   QStringLiteral("Look up to N links up at a time, 1 to 4 (1); the output "
                                                  "keeps the links' order."),
                                   QStringLiteral("N")};
+    const QCommandLineOption timeout{QStringLiteral("timeout"),
+                                     QStringLiteral("Wait up to SECONDS for the service's reply to each "
+                                                    "lookup, 0.001 to 3600, decimals allowed (30); over "
+                                                    "NORVO_REQUEST_TIMEOUT_MS and the settings file."),
+                                     QStringLiteral("SECONDS")};
+    const QCommandLineOption config{QStringLiteral("config"),
+                                    QStringLiteral("Read the settings from FILE instead of the default "
+                                                   "settings file."),
+                                    QStringLiteral("FILE")};
+    const QCommandLineOption noConfig{QStringLiteral("no-config"),
+                                      QStringLiteral("Read no settings file; the environment still "
+                                                     "applies.")};
 };
 
 void describe(QCommandLineParser& parser, const OptionSet& declared)
@@ -70,7 +88,8 @@ void describe(QCommandLineParser& parser, const OptionSet& declared)
                        "addresses. Without arguments it opens its window."));
     parser.addOptions({declared.help, declared.version, declared.verbose, declared.quiet, declared.get,
                        declared.batchFile, declared.json, declared.labels, declared.aria2, declared.send,
-                       declared.jobs, declared.retries});
+                       declared.jobs, declared.retries, declared.timeout, declared.config,
+                       declared.noConfig});
     parser.addPositionalArgument(QStringLiteral("LINK"), QStringLiteral("A share link to look up."),
                                  QStringLiteral("[LINK...]"));
 }
@@ -100,6 +119,29 @@ std::optional<int> retriesOf(const QCommandLineParser& parser, const OptionSet& 
     return parser.isSet(declared.retries) ? wholeNumberIn(parser.value(declared.retries), 0, MaxRetries) : 0;
 }
 
+// The value of --timeout in milliseconds: seconds in digits with an optional fraction, nothing
+// else (no sign, exponent or blank), within request-timeout-ms's bounds.
+std::optional<int> timeoutOf(const QCommandLineParser& parser, const OptionSet& declared)
+{
+    static const QRegularExpression seconds(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    const QString text = parser.value(declared.timeout);
+    if (!seconds.match(text).hasMatch())
+        return std::nullopt;
+    const double value = text.toDouble();
+    if (value < MinTimeoutSeconds || value > MaxTimeoutSeconds)
+        return std::nullopt;
+    return std::max(1, qRound(value * 1000));
+}
+
+SettingsFile settingsFileOf(const QCommandLineParser& parser, const OptionSet& declared)
+{
+    if (parser.isSet(declared.noConfig))
+        return {SettingsFile::Kind::None};
+    if (parser.isSet(declared.config))
+        return {SettingsFile::Kind::Given, parser.value(declared.config)};
+    return {};
+}
+
 // Why a parsed line asks for nothing that can be done, or nothing when it can be.
 std::optional<QString> misuse(const QCommandLineParser& parser, const OptionSet& declared)
 {
@@ -113,6 +155,12 @@ std::optional<QString> misuse(const QCommandLineParser& parser, const OptionSet&
         return QStringLiteral("--jobs takes a number from 1 to 4");
     if (parser.isSet(declared.retries) && !retriesOf(parser, declared))
         return QStringLiteral("--retries takes a number from 0 to 5");
+    if (parser.isSet(declared.timeout) && !timeoutOf(parser, declared))
+        return QStringLiteral("--timeout takes a number of seconds from 0.001 to 3600, like 2.5");
+    if (parser.isSet(declared.config) && parser.isSet(declared.noConfig))
+        return QStringLiteral("--config and --no-config cannot be combined");
+    if (parser.isSet(declared.config) && parser.value(declared.config).isEmpty())
+        return QStringLiteral("--config needs the settings file's name");
     const int formats = int(parser.isSet(declared.json)) + int(parser.isSet(declared.labels)) +
                         int(parser.isSet(declared.aria2));
     if (formats > 1)
@@ -142,7 +190,13 @@ RunOptions::Chatter chatterOf(const QCommandLineParser& parser, const OptionSet&
 
 // What Qt's help leaves out: where the settings come from and what the exit status says.
 const char* const HelpEnd = R"(
-Settings, each from its environment variable when that is set:
+Settings, each from its environment variable when that is set, else from the settings file
+($XDG_CONFIG_HOME/norvohelper-mini/config, ~/.config/norvohelper-mini/config when that is unset;
+--config FILE, --no-config), else its built-in value, in parentheses below. The file holds
+"key = value" lines, # comments and blank lines; a key is its variable's name without NORVO_, in
+lower case, with - for _: author-host, service-host, client-checksum, request-timeout-ms,
+max-reply-bytes, aria2-rpc, aria2-secret. A file that holds aria2's secret belongs to its owner
+alone (chmod 600).
   NORVO_SERVICE_HOST        the service's host, with an optional :port (norvo.example)
   NORVO_AUTHOR_HOST         the author's host, with an optional :port (hushwell.example)
   NORVO_CLIENT_CHECKSUM     the client's checksum, 32 characters of 0-9 and A-F
@@ -187,6 +241,9 @@ std::optional<RunOptions> parseRunOptions(const QStringList& arguments)
     lookup.send = parser.isSet(declared.send);
     lookup.retries = *retriesOf(parser, declared);
     lookup.jobs = *jobsOf(parser, declared);
+    if (parser.isSet(declared.timeout))
+        lookup.requestTimeoutMs = timeoutOf(parser, declared);
+    lookup.settingsFile = settingsFileOf(parser, declared);
     return lookup;
 }
 

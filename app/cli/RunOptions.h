@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/lookup/Settings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +32,10 @@ struct RunOptions {
     int retries = 0;
     // How many lookups may run at a time: one is the polite default for a service not ours.
     int jobs = 1;
+    // --timeout in milliseconds; it wins over NORVO_REQUEST_TIMEOUT_MS and the settings file.
+    std::optional<int> requestTimeoutMs;
+    // The settings file: the default one, --config FILE, or none (--no-config).
+    SettingsFile settingsFile;
     // Why the arguments cannot be used, in one line.
     QString error;
 };

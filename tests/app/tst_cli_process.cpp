@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -92,6 +93,12 @@ private slots:
     void proxyLogin();
     void completion_data();
     void completion();
+    void zshAndFishCompletion_data();
+    void zshAndFishCompletion();
+    void timeoutOverTheSettings_data();
+    void timeoutOverTheSettings();
+    void linksOnStandardInput_data();
+    void linksOnStandardInput();
     void outputThatCannotBeWritten_data();
     void outputThatCannotBeWritten();
 
@@ -190,6 +197,19 @@ void TestCliProcess::run_data()
         << "norvohelper-mini: NORVO_CLIENT_CHECKSUM must be 32 characters of 0-9 "
            "and A-F (uppercase); it has 14 characters.\n" +
                Usage + u'\n';
+    const QString badTimeout =
+        "norvohelper-mini: --timeout takes a number of seconds from 0.001 to 3600, like 2.5\n" + Usage +
+        u'\n';
+    for (const char* seconds : {"0", "0.0004", "3600.5", "-1", "1e3", "2s", " 1", "1,5", ""})
+        QTest::addRow("--timeout \"%s\"", seconds)
+            << QStringList{"--timeout", seconds, link("nvdemo1")} << Checksum << 2 << "" << badTimeout;
+    for (const char* seconds : {"0.001", ".5", "2.", "3600"})
+        QTest::addRow("--timeout %s", seconds)
+            << QStringList{"--timeout", seconds, link("nvdemo1")} << Checksum << 0
+            << DemoService::files().front().downloadUrls.join(u'\n') + u'\n' << "";
+    QTest::newRow("--config and --no-config")
+        << QStringList{"--config", "x", "--no-config", link("nvdemo1")} << Checksum << 2 << ""
+        << "norvohelper-mini: --config and --no-config cannot be combined\n" + Usage + u'\n';
     QTest::newRow("an unknown option")
         << QStringList{"--get", link("nvdemo1"), "--bogus"} << Checksum << 2 << ""
         << "norvohelper-mini: Unknown option 'bogus'.\n" + Usage + u'\n';
@@ -487,6 +507,8 @@ void TestCliProcess::completion_data()
     QTest::newRow("batch files may be many")
         << QStringList{"-a", "x", "--batch"} << QStringList{"--batch-file"};
     QTest::newRow("--jobs takes 1 to 4") << QStringList{"-j", ""} << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("--config takes a file") << QStringList{"--config", ""} << QStringList{"links.txt"};
+    QTest::newRow("--no-config is no --config") << QStringList{"--no-config", "--con"} << QStringList();
 }
 
 // The installed bash completion, driven as bash drives it.
@@ -508,6 +530,160 @@ void TestCliProcess::completion()
     QCOMPARE(bash.exitCode(), 0);
     const QString out = QString::fromUtf8(bash.readAllStandardOutput());
     QCOMPARE(out.split(u'\n', Qt::SkipEmptyParts), offered);
+}
+
+void TestCliProcess::zshAndFishCompletion_data()
+{
+    QTest::addColumn<QString>("shell");
+    QTest::addColumn<QString>("line");        // after the program's name, up to where it is completed
+    QTest::addColumn<QStringList>("offered"); // in order, each once
+    const QStringList files{"-", "links.txt"};
+    for (const char* shell : {"zsh", "fish"}) {
+        const auto row = [shell](const char* name) -> QTestData& {
+            return QTest::addRow("%s: %s", shell, name) << shell;
+        };
+        row("after -a: files and standard input") << "-a " << files;
+        row("after --batch-file") << "--batch-file " << files;
+        row("--jobs takes 1 to 4") << "-j " << QStringList{"1", "2", "3", "4"};
+        row("--retries takes 0 to 5") << "--retries " << QStringList{"0", "1", "2", "3", "4", "5"};
+        row("--config takes a file") << "--config " << QStringList{"links.txt"};
+        row("--timeout") << "--tim" << QStringList{"--timeout"};
+        row("one output format") << "--json --l" << QStringList();
+        row("a flag given is not offered again") << "-v --verb" << QStringList();
+        row("--no-config is no --config") << "--no-config --con" << QStringList();
+        row("nor --config --no-config") << "--config x --no-" << QStringList();
+    }
+}
+
+// The installed zsh and fish completions, asked by the shells themselves.
+void TestCliProcess::zshAndFishCompletion()
+{
+    QFETCH(QString, shell);
+    QFETCH(QString, line);
+    QFETCH(QStringList, offered);
+    const QTemporaryDir folder;
+    QFile links(QDir(folder.path()).filePath(QStringLiteral("links.txt")));
+    QVERIFY(links.open(QIODevice::WriteOnly));
+    links.close();
+    QProcess process;
+    process.setWorkingDirectory(folder.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), folder.path()); // the shells keep their own files there
+    process.setProcessEnvironment(environment);
+    const QString completed = QStringLiteral("norvohelper-mini ") + line;
+    if (shell == QLatin1String("zsh"))
+        process.start(QStringLiteral("zsh"),
+                      {"-f", QStringLiteral(NORVO_ZSH_COMPLETE),
+                       QFileInfo(QStringLiteral(NORVO_ZSH_COMPLETION)).path(), completed});
+    else
+        process.start(QStringLiteral("fish"), {"--no-config", "-c", "source $argv[1]; complete -C $argv[2]",
+                                               QStringLiteral(NORVO_FISH_COMPLETION), completed});
+    QVERIFY(process.waitForFinished(Patience));
+    QCOMPARE(process.exitCode(), 0);
+    QStringList got;
+    for (const QString& match :
+         QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        got << match.section(u'\t', 0, 0); // fish: the match, a tab, its description
+    got.removeDuplicates();                // zsh adds an option once per name it is listed under
+    got.sort();
+    QCOMPARE(got, offered);
+}
+
+void TestCliProcess::timeoutOverTheSettings_data()
+{
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<QString>("file"); // given with --config when not empty
+    const QString hour = QStringLiteral("3600000");
+    QTest::newRow("over the variable") << QStringList{"NORVO_REQUEST_TIMEOUT_MS=" + hour} << QString();
+    QTest::newRow("over the settings file") << QStringList() << "request-timeout-ms = " + hour + u'\n';
+}
+
+// A service that never answers: the hour the settings allow is cut to --timeout's fifth of a second,
+// so the run ends long before the test's patience does.
+void TestCliProcess::timeoutOverTheSettings()
+{
+    QFETCH(QStringList, variables);
+    QFETCH(QString, file);
+    QTcpServer silent; // connections wait in its backlog, never read or answered
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    QProcessEnvironment environment = environmentFor(loopback::host(silent.serverPort()));
+    for (const QString& variable : variables)
+        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    const QTemporaryDir folder;
+    QStringList arguments{"--timeout", "0.2"};
+    if (!file.isEmpty()) {
+        QFile settings(QDir(folder.path()).filePath(QStringLiteral("config")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        QVERIFY(settings.write(file.toUtf8()) > 0);
+        arguments << "--config" << settings.fileName();
+    }
+    const QString silentLink = loopback::shareLink(silent.serverPort(), QStringLiteral("nvdemo1"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(NORVO_PROGRAM), arguments << silentLink);
+    QVERIFY(process.waitForFinished(Patience));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             silentLink + ": " + expected::NoAnswer + u'\n');
+    QCOMPARE(process.exitCode(), 3);
+}
+
+void TestCliProcess::linksOnStandardInput_data()
+{
+    QTest::addColumn<QString>("input");   // "pipe", "file" or "null"
+    QTest::addColumn<QString>("display"); // DISPLAY, unset when empty
+    QTest::addColumn<QString>("err");
+    const QString hint =
+        "norvohelper-mini: standard input is not a terminal and no link was given: use -a - to "
+        "read links from it\n" +
+        Usage + u'\n';
+    QTest::newRow("piped, no display") << "pipe"
+                                       << "" << hint;
+    QTest::newRow("from a file, no display") << "file"
+                                             << "" << hint;
+    // A desktop start gives the null device, or maybe a pipe, and a display: the window is meant, here
+    // one whose display cannot be reached.
+    const QString unreachable = QStringLiteral(":99999");
+    const QString window =
+        "norvohelper-mini: no display: cannot connect to the X display \"" + unreachable + "\"\n";
+    QTest::newRow("the null device, a display") << "null" << unreachable << window;
+    QTest::newRow("piped, a display") << "pipe" << unreachable << window;
+    QTest::newRow("the null device, no display") << "null"
+                                                 << ""
+                                                 << "norvohelper-mini: no display: DISPLAY is not set\n";
+}
+
+// Links given to the program with no argument: where no window could open, the line tells how to
+// read them; with a display the window is tried as from the menu.
+void TestCliProcess::linksOnStandardInput()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, display);
+    QFETCH(QString, err);
+    QProcessEnvironment environment = environmentFor(loopback::host(m_port));
+    if (!display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    const QTemporaryDir folder;
+    const QString linksFile = QDir(folder.path()).filePath(QStringLiteral("links.txt"));
+    QFile links(linksFile);
+    QVERIFY(links.open(QIODevice::WriteOnly));
+    QVERIFY(links.write(link("nvdemo1").toUtf8() + '\n') > 0);
+    links.close();
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (input == QLatin1String("file"))
+        process.setStandardInputFile(linksFile);
+    if (input == QLatin1String("null"))
+        process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral(NORVO_PROGRAM), QStringList());
+    QVERIFY(process.waitForStarted(Patience));
+    if (input == QLatin1String("pipe")) {
+        process.write(link("nvdemo1").toUtf8() + '\n');
+        process.closeWriteChannel();
+    }
+    QVERIFY(process.waitForFinished(Patience));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), err);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    QCOMPARE(process.exitCode(), 2);
 }
 
 void TestCliProcess::outputThatCannotBeWritten_data()

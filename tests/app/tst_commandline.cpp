@@ -153,6 +153,8 @@ private slots:
     void parse_data();
     void parse();
     void noArgumentsIsTheWindow();
+    void timeoutAndSettingsFile_data();
+    void timeoutAndSettingsFile();
     void usageError_data();
     void usageError();
     void helpAndVersion();
@@ -306,6 +308,40 @@ void TestCommandLine::noArgumentsIsTheWindow()
     QVERIFY(!app::parseRunOptions({QStringLiteral("norvohelper-mini")}));
 }
 
+void TestCommandLine::timeoutAndSettingsFile_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("timeoutMs"); // 0: none given
+    QTest::addColumn<int>("kind");      // app::SettingsFile::Kind
+    QTest::addColumn<QString>("path");
+    const int standard = int(app::SettingsFile::Kind::Default);
+    QTest::newRow("neither") << QStringList{"L"} << 0 << standard << "";
+    QTest::newRow("whole seconds") << QStringList{"L", "--timeout", "3600"} << 3600000 << standard << "";
+    QTest::newRow("decimals") << QStringList{"L", "--timeout=2.5"} << 2500 << standard << "";
+    QTest::newRow("a millisecond") << QStringList{"L", "--timeout", "0.001"} << 1 << standard << "";
+    QTest::newRow("no whole part") << QStringList{"L", "--timeout", ".25"} << 250 << standard << "";
+    QTest::newRow("a point, no fraction") << QStringList{"L", "--timeout", "7."} << 7000 << standard << "";
+    QTest::newRow("leading zeros") << QStringList{"L", "--timeout", "007"} << 7000 << standard << "";
+    QTest::newRow("--config") << QStringList{"--config", "/etc/n.conf", "L"} << 0
+                              << int(app::SettingsFile::Kind::Given) << "/etc/n.conf";
+    QTest::newRow("--no-config") << QStringList{"L", "--no-config", "--timeout", "1"} << 1000
+                                 << int(app::SettingsFile::Kind::None) << "";
+}
+
+void TestCommandLine::timeoutAndSettingsFile()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, timeoutMs);
+    QFETCH(int, kind);
+    QFETCH(QString, path);
+    const auto parsed = app::parseRunOptions(QStringList{"norvohelper-mini"} + arguments);
+    QVERIFY(parsed);
+    QCOMPARE(parsed->error, QString());
+    QCOMPARE(parsed->requestTimeoutMs, timeoutMs ? std::optional<int>(timeoutMs) : std::nullopt);
+    QCOMPARE(int(parsed->settingsFile.kind), kind);
+    QCOMPARE(parsed->settingsFile.path, path);
+}
+
 void TestCommandLine::usageError_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -327,6 +363,15 @@ void TestCommandLine::usageError_data()
     for (const char* retries : {"6", "-1", "two"})
         QTest::addRow("--retries %s", retries)
             << QStringList{"L", "--retries", retries} << "--retries takes a number from 0 to 5";
+    for (const char* seconds :
+         {"0", "0.0009", "3600.001", "-2", "+2", "1e2", "2s", "1,5", " 1", "inf", "nan", "."})
+        QTest::addRow("--timeout \"%s\"", seconds)
+            << QStringList{"L", "--timeout", seconds}
+            << "--timeout takes a number of seconds from 0.001 to 3600, like 2.5";
+    QTest::newRow("--config and --no-config")
+        << QStringList{"L", "--no-config", "--config", "f"} << "--config and --no-config cannot be combined";
+    QTest::newRow("--config without a name")
+        << QStringList{"L", "--config="} << "--config needs the settings file's name";
     QTest::newRow("-a without its file") << QStringList{"-a"} << "Missing value after '-a'.";
     QTest::newRow("a value for a flag") << QStringList{"--get=L"} << "Unexpected value after '--get'.";
 }
@@ -354,7 +399,8 @@ void TestCommandLine::helpAndVersion()
     const QStringList help = app::helpText().split(u'\n');
     QCOMPARE(help.first(), QStringLiteral("Usage: norvohelper-mini [options] [LINK...]"));
     for (const char* option : {"-h, --help", "-V, --version", "-v, --verbose", "-q, --quiet", "-g, --get",
-                               "-a, --batch-file <FILE>", "--json", "--labels", "--aria2", "-j, --jobs <N>"})
+                               "-a, --batch-file <FILE>", "--json", "--labels", "--aria2", "-j, --jobs <N>",
+                               "--timeout <SECONDS>", "--config <FILE>", "  --no-config "})
         QVERIFY2(help.filter(QLatin1String(option)).size() == 1, option);
     // What a script needs besides the options: the settings' variables and the exit statuses.
     for (const char* variable :
@@ -364,6 +410,12 @@ void TestCommandLine::helpAndVersion()
             help.filter(QRegularExpression(QStringLiteral("^  %1 ").arg(QLatin1String(variable)))).size() ==
                 1,
             variable);
+    // Where the settings file is and its keys.
+    const QString text = app::helpText();
+    QVERIFY(text.contains(QStringLiteral("$XDG_CONFIG_HOME/norvohelper-mini/config")));
+    for (const char* key : {"author-host", "service-host", "client-checksum", "request-timeout-ms",
+                            "max-reply-bytes", "aria2-rpc", "aria2-secret"})
+        QVERIFY2(text.contains(QLatin1String(key)), key);
     const qsizetype statuses = help.indexOf(QStringLiteral("Exit status:"));
     QVERIFY(statuses > 0);
     for (int status = 0; status <= 5; ++status)
