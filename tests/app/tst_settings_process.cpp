@@ -194,6 +194,27 @@ void TestSettingsProcess::table_data()
     QTest::newRow("a 0644 file without a secret")
         << QStringList{} << service << Shared << "" << false << get << 0 << addresses << "";
     // --config FILE ({given}) and --no-config: rows below.
+    const QString wrongChecksum = QStringLiteral("client-checksum = FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF\n");
+    const QStringList fromGiven{"--config", "{given}", "--get", "{link}"};
+    QTest::newRow("--config FILE, the default file unread")
+        << QStringList{} << hosts + wrongChecksum << Mine << service << false << fromGiven << 0 << addresses
+        << "";
+    QTest::newRow("--config FILE, the variable over it")
+        << QStringList{"NORVO_CLIENT_CHECKSUM={checksum}"} << "" << Mine << hosts + wrongChecksum << false
+        << fromGiven << 0 << addresses << "";
+    QTest::newRow("--config FILE, a bad value by its file and line")
+        << QStringList{} << service << Mine << service + "max-reply-bytes = 12\n"
+        << false << fromGiven << 2 << ""
+        << error("{given}:4: max-reply-bytes must be a whole number of bytes from 1024 to 268435456; it is "
+                 "\"12\".");
+    QTest::newRow("--config FILE that is not there")
+        << QStringList{} << service << Mine << "" << false << fromGiven << 2 << ""
+        << error("{given}: the settings file cannot be read: No such file or directory.");
+    QTest::newRow("--no-config: the file unread, the variables used")
+        << QStringList{"NORVO_SERVICE_HOST={service}", "NORVO_AUTHOR_HOST={service}",
+                       "NORVO_CLIENT_CHECKSUM={checksum}"}
+        << service + "proxy = http://127.0.0.1:3128\n"
+        << Mine << "" << false << QStringList{"--no-config", "--get", "{link}"} << 0 << addresses << "";
 }
 
 // Each row runs the program once; the secret shows in none of its output.
