@@ -187,6 +187,11 @@ void TestSettingsProcess::table_data()
             << error("{file}:4: aria2-rpc is a WebSocket address; this program speaks aria2's HTTP JSON-RPC: "
                      "give "
                      "its http or https address, like http://127.0.0.1:6800/jsonrpc.");
+    QTest::newRow("aria2-secret in a 0644 file")
+        << QStringList{} << service + "aria2-rpc = http://{aria2}/jsonrpc\naria2-secret = {secret}\n"
+        << Shared << "" << true << send << 0 << "{gid}\n"
+        << "norvohelper-mini: {file}: others can read this file, and it holds aria2's secret; make it yours "
+           "alone: chmod 600 {file}\n";
     QTest::newRow("aria2-secret in a 0600 file")
         << QStringList{} << service + "aria2-rpc = http://{aria2}/jsonrpc\naria2-secret = {secret}\n"
         << Mine << "" << true << send << 0 << "{gid}\n"
