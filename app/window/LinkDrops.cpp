@@ -70,11 +70,17 @@ bool LinkDrops::eventFilter(QObject* watched, QEvent* event)
 {
     if (!isDrag(event) || !isInWindow(watched))
         return false;
-    if (event->type() == QEvent::DragLeave)
+    if (event->type() == QEvent::DragLeave) {
+        m_carried.reset();
         return true;
+    }
     auto* drop = static_cast<QDropEvent*>(event);
+    // Some sources give the data on the way only, not at the drop, once their drag has ended: the
+    // link seen last stands for it.
     const std::optional<QString> link = droppedLink(*drop->mimeData());
-    if (!link) {
+    if (link || event->type() == QEvent::DragEnter)
+        m_carried = link;
+    if (!m_carried) {
         drop->ignore();
         return true;
     }
@@ -83,7 +89,7 @@ bool LinkDrops::eventFilter(QObject* watched, QEvent* event)
         drop->setDropAction(Qt::CopyAction);
     drop->accept();
     if (event->type() == QEvent::Drop)
-        m_take(*link);
+        m_take(*std::exchange(m_carried, std::nullopt));
     return true;
 }
 

@@ -28,6 +28,8 @@ private:
 
     QWidget* const m_window;
     const std::function<void(const QString&)> m_take;
+    // The link of the drag over the window.
+    std::optional<QString> m_carried;
 };
 
 } // namespace app

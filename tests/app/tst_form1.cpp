@@ -815,7 +815,8 @@ void TestForm1::linkDroppedAnywhereGoesIntoText1_data()
     QTest::addColumn<QString>("onto");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<QString>("text1"); // null: the drop is refused
+    QTest::addColumn<QByteArray>("atDrop"); // what the drop itself gives; null: the same
+    QTest::addColumn<QString>("text1");     // null: the drop is refused
     const QByteArray uriList =
         "# from a browser\r\nhttp://127.0.0.1:8080/file/nvdemo1\r\nhttp://x.example/2\r\n";
     const QString first = QStringLiteral("http://127.0.0.1:8080/file/nvdemo1");
@@ -823,13 +824,16 @@ void TestForm1::linkDroppedAnywhereGoesIntoText1_data()
     const QString uris = QStringLiteral("text/uri-list");
     const QByteArray lines = "http://127.0.0.1:8080/file/nvdemo1\r\nthe second line";
     for (const char* control : {"Text1", "Text2", "XPButton1", "WebBrowser2", "Label2", "Form1"}) {
-        QTest::addRow("%s, an address list", control) << control << uris << uriList << first;
-        QTest::addRow("%s, lines of text", control) << control << text << lines << first;
+        QTest::addRow("%s, an address list", control) << control << uris << uriList << QByteArray() << first;
+        QTest::addRow("%s, lines of text", control) << control << text << lines << QByteArray() << first;
     }
+    // A source whose drag has ended by the drop, as one of Qt's own in another process.
+    QTest::newRow("the address list given on the way only")
+        << "Text2" << uris << uriList << QByteArray("") << first;
     QTest::newRow("a picture") << "Text2"
-                               << "image/png" << QByteArray("\x89PNG") << QString();
+                               << "image/png" << QByteArray("\x89PNG") << QByteArray() << QString();
     QTest::newRow("text whose first line is empty")
-        << "Text1" << text << QByteArray("\nhttp://x") << QString();
+        << "Text1" << text << QByteArray("\nhttp://x") << QByteArray() << QString();
 }
 
 // A drop onto any part of the window, through the window as the display delivers it: the first
@@ -840,6 +844,7 @@ void TestForm1::linkDroppedAnywhereGoesIntoText1()
     QFETCH(QString, onto);
     QFETCH(QString, format);
     QFETCH(QByteArray, data);
+    QFETCH(QByteArray, atDrop);
     QFETCH(QString, text1);
     auto* browser = control<platform::WebBrowser>("WebBrowser2");
     QTRY_VERIFY_WITH_TIMEOUT(!browser->Document().isNull(), Patience); // its page in place
@@ -851,6 +856,8 @@ void TestForm1::linkDroppedAnywhereGoesIntoText1()
     QCOMPARE(controlAt(at), onto);
     QMimeData mime;
     mime.setData(format, data);
+    QMimeData dropped;
+    dropped.setData(format, atDrop.isNull() ? data : atDrop);
 
     QWindow* window = m_window->windowHandle();
     const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
@@ -858,7 +865,7 @@ void TestForm1::linkDroppedAnywhereGoesIntoText1()
     QApplication::sendEvent(window, &enter);
     QDragMoveEvent move(at, offered, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(window, &move);
-    QDropEvent drop(at, offered, &mime, Qt::LeftButton, {});
+    QDropEvent drop(at, offered, &dropped, Qt::LeftButton, {});
     QApplication::sendEvent(window, &drop);
 
     QCOMPARE(drop.isAccepted(), !text1.isNull());

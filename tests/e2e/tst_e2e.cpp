@@ -129,6 +129,7 @@ private slots:
     void hotLook();
     void commandLine();
     void pasteRightAfterStart();
+    void linkDroppedOnTheResultBox();
     void lookup_data();
     void lookup();
     void settingsErrorShowsABox_data();
@@ -507,6 +508,40 @@ void tst_e2e::pasteRightAfterStart()
     const QString expected = demo::expectedLinesFor(QStringLiteral("nvdemo2"));
     QVERIFY2(text2Shows(expected, text2),
              qPrintable(QStringLiteral("Text2 holds \"%1\", not \"%2\"").arg(text2, expected)));
+}
+
+// A link dragged from another program (an XDND source of its own, moved with real X input) and
+// dropped onto the result box goes into Text1, not into the box; the press then looks it up.
+void tst_e2e::linkDroppedOnTheResultBox()
+{
+    const QString before = demo::expectedLinesFor(QStringLiteral("nvdemo2")); // pasteRightAfterStart's
+    const QString link = loopback::shareLink(m_port, QStringLiteral("nvdemo3"));
+    const QPoint source = m_windowOrigin + QPoint(442 + 50, 0);
+    ChildProcess dragSource(QStringLiteral(DRAG_SOURCE_PROGRAM),
+                            {link, QString::number(source.x()), QString::number(source.y())}, m_environment);
+    QCOMPARE(firstLine(dragSource.process(), Patience), QStringLiteral("shown"));
+
+    const QPoint text2 = m_windowOrigin + Text2Point;
+    const auto at = [](QPoint point) {
+        return QStringList{QStringLiteral("mousemove"), QString::number(point.x()),
+                           QString::number(point.y())};
+    };
+    QVERIFY(xdotool(at(source + QPoint(50, 50)) << QStringLiteral("mousedown") << QStringLiteral("1")));
+    // A few steps on the way, as a hand moves: each is a position the target is told of.
+    for (const QPoint step : {source + QPoint(30, 60), text2 + QPoint(20, 0), text2 + QPoint(10, 0), text2}) {
+        QTest::qWait(100);
+        QVERIFY(xdotool(at(step)));
+    }
+    QTest::qWait(100);
+    QVERIFY(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    QCOMPARE(firstLine(dragSource.process(), Patience), QStringLiteral("copied"));
+
+    QString shown;
+    QVERIFY2(text2Shows(before, shown), qPrintable(QStringLiteral("Text2 holds \"%1\"").arg(shown)));
+    QVERIFY(clickAt(ButtonPoint));
+    const QString expected = demo::expectedLinesFor(QStringLiteral("nvdemo3"));
+    QVERIFY2(text2Shows(expected, shown),
+             qPrintable(QStringLiteral("Text2 holds \"%1\", not \"%2\"").arg(shown, expected)));
 }
 
 void tst_e2e::lookup_data()
