@@ -3,6 +3,7 @@
 #include "tests/support/Aria2Daemon.h"
 #include "tests/support/Aria2StandIn.h"
 #include "tests/support/AuthProxy.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/Environment.h"
 #include "tests/support/LocalServer.h"
@@ -99,6 +100,7 @@ private slots:
     void timeoutOverTheSettings();
     void linksOnStandardInput_data();
     void linksOnStandardInput();
+    void desktopStartOpensTheWindow();
     void outputThatCannotBeWritten_data();
     void outputThatCannotBeWritten();
 
@@ -684,6 +686,42 @@ void TestCliProcess::linksOnStandardInput()
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()), err);
     QCOMPARE(process.readAllStandardOutput(), QByteArray());
     QCOMPARE(process.exitCode(), 2);
+}
+
+// As from the menu: no argument, the null device for standard input, a display. The window opens.
+void TestCliProcess::desktopStartOpensTheWindow()
+{
+    const auto quietly = [](QProcess& process) {
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+    };
+    // Xvfb picks a free display and writes its number to standard output.
+    ChildProcess xvfb(QStringLiteral("Xvfb"),
+                      {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"},
+                      QProcessEnvironment::systemEnvironment(), quietly);
+    const QString display = firstLine(xvfb.process(), Patience);
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+$")).match(display).hasMatch(), qPrintable(display));
+    QProcessEnvironment environment = environmentFor(loopback::host(m_port));
+    environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
+    const QTemporaryDir folder;
+    const QString errors = QDir(folder.path()).filePath(QStringLiteral("stderr"));
+    ChildProcess program(QStringLiteral(NORVO_PROGRAM), {}, environment, [&](QProcess& process) {
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(errors);
+    });
+    // The main window's title: a box that tells why it could not start has the caption alone.
+    QProcess search;
+    search.setProcessEnvironment(environment);
+    search.start(QStringLiteral("xdotool"), {"search", "--sync", "--onlyvisible", "--name", " by Talvenor$"});
+    QVERIFY(search.waitForFinished(Patience));
+    QCOMPARE(search.exitCode(), 0);
+    QVERIFY(program.running());
+    QFile said(errors);
+    QVERIFY(said.open(QIODevice::ReadOnly));
+    // No line of the program's own: no hint, no reason it could not start (the engine may speak).
+    const QString err = QString::fromUtf8(said.readAll());
+    QVERIFY2(!err.contains(QLatin1String("norvohelper-mini:")), qPrintable(err));
 }
 
 void TestCliProcess::outputThatCannotBeWritten_data()
