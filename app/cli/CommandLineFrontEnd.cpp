@@ -55,6 +55,13 @@ bool displayMissing()
            qEnvironmentVariableIsEmpty("DISPLAY");
 }
 
+int tellToReadStandardInput(QTextStream& err)
+{
+    return reportUsageError(
+        err, QStringLiteral(
+                 "standard input is not a terminal and no link was given: use -a - to read links from it"));
+}
+
 } // namespace
 
 QStringList argumentsOf(int argc, char* argv[])
@@ -80,6 +87,9 @@ int runCommandLine(const RunOptions& options, const QString& engineProgram, int&
         out << versionText() << '\n';
         return exitstatus::Ok;
     case RunOptions::Mode::UsageError:
+        // Links piped in: how to read them says more than that none was given.
+        if (options.noLinkGiven && inputCarriesLinks())
+            return tellToReadStandardInput(err);
         return reportUsageError(err, options.error);
     case RunOptions::Mode::Lookup:
         break;
@@ -95,9 +105,7 @@ bool linksPipedWithoutDisplay()
 int reportLinksPipedWithoutArgument()
 {
     QTextStream err(stderr);
-    return reportUsageError(
-        err, QStringLiteral(
-                 "standard input is not a terminal and no link was given: use -a - to read links from it"));
+    return tellToReadStandardInput(err);
 }
 
 } // namespace app

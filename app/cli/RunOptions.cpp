@@ -231,8 +231,11 @@ std::optional<RunOptions> parseRunOptions(const QStringList& arguments)
         return only(Mode::Help);
     if (parser.isSet(declared.version))
         return only(Mode::Version);
-    if (const auto why = misuse(parser, declared))
-        return usageError(*why);
+    if (const auto why = misuse(parser, declared)) {
+        RunOptions wrong = usageError(*why);
+        wrong.noLinkGiven = parser.positionalArguments().isEmpty() && !parser.isSet(declared.batchFile);
+        return wrong;
+    }
     RunOptions lookup = only(Mode::Lookup);
     lookup.links = parser.positionalArguments();
     lookup.batchFiles = parser.values(declared.batchFile);

@@ -38,6 +38,8 @@ struct RunOptions {
     SettingsFile settingsFile;
     // Why the arguments cannot be used, in one line.
     QString error;
+    // The usage error is for want of a link or batch file: standard input may hold the links.
+    bool noLinkGiven = false;
 };
 
 // `arguments` as main gets them, the program first. Nothing for no arguments: the window.

@@ -631,6 +631,7 @@ void TestCliProcess::timeoutOverTheSettings()
 
 void TestCliProcess::linksOnStandardInput_data()
 {
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("input");   // "pipe", "file" or "null"
     QTest::addColumn<QString>("display"); // DISPLAY, unset when empty
     QTest::addColumn<QString>("err");
@@ -638,26 +639,31 @@ void TestCliProcess::linksOnStandardInput_data()
         "norvohelper-mini: standard input is not a terminal and no link was given: use -a - to "
         "read links from it\n" +
         Usage + u'\n';
-    QTest::newRow("piped, no display") << "pipe"
-                                       << "" << hint;
-    QTest::newRow("from a file, no display") << "file"
-                                             << "" << hint;
+    const QStringList none;
+    QTest::newRow("piped, no display") << none << "pipe" << QString() << hint;
+    QTest::newRow("from a file, no display") << none << "file" << QString() << hint;
     // A desktop start gives the null device, or maybe a pipe, and a display: the window is meant, here
     // one whose display cannot be reached.
     const QString unreachable = QStringLiteral(":99999");
     const QString window =
         "norvohelper-mini: no display: cannot connect to the X display \"" + unreachable + "\"\n";
-    QTest::newRow("the null device, a display") << "null" << unreachable << window;
-    QTest::newRow("piped, a display") << "pipe" << unreachable << window;
-    QTest::newRow("the null device, no display") << "null"
-                                                 << ""
-                                                 << "norvohelper-mini: no display: DISPLAY is not set\n";
+    QTest::newRow("the null device, a display") << none << "null" << unreachable << window;
+    QTest::newRow("piped, a display") << none << "pipe" << unreachable << window;
+    QTest::newRow("the null device, no display")
+        << none << "null" << QString() << "norvohelper-mini: no display: DISPLAY is not set\n";
+    // Options without a link: the command line is meant, display or not.
+    QTest::newRow("--json, piped") << QStringList{"--json"} << "pipe" << unreachable << hint;
+    QTest::newRow("-v, from a file") << QStringList{"-v"} << "file" << QString() << hint;
+    QTest::newRow("--json, the null device")
+        << QStringList{"--json"} << "null" << QString()
+        << "norvohelper-mini: nothing to look up: give a LINK or --batch-file\n" + Usage + u'\n';
 }
 
 // Links given to the program with no argument: where no window could open, the line tells how to
 // read them; with a display the window is tried as from the menu.
 void TestCliProcess::linksOnStandardInput()
 {
+    QFETCH(QStringList, arguments);
     QFETCH(QString, input);
     QFETCH(QString, display);
     QFETCH(QString, err);
@@ -676,7 +682,7 @@ void TestCliProcess::linksOnStandardInput()
         process.setStandardInputFile(linksFile);
     if (input == QLatin1String("null"))
         process.setStandardInputFile(QProcess::nullDevice());
-    process.start(QStringLiteral(NORVO_PROGRAM), QStringList());
+    process.start(QStringLiteral(NORVO_PROGRAM), arguments);
     QVERIFY(process.waitForStarted(Patience));
     if (input == QLatin1String("pipe")) {
         process.write(link("nvdemo1").toUtf8() + '\n');
