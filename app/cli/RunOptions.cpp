@@ -22,7 +22,7 @@ constexpr int MaxJobs = 4;
 constexpr int MaxRetries = 5;
 // request-timeout-ms's bounds, in seconds as curl's -m takes them.
 constexpr double MinTimeoutSeconds = 0.001;
-constexpr double MaxTimeoutSeconds = 3600;
+constexpr double MaxTimeoutSeconds = MaxRequestTimeoutMs / 1000.0;
 
 struct OptionSet {
     const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},

@@ -14,8 +14,6 @@ namespace app {
 namespace {
 
 constexpr int ChecksumLength = 32;
-// Up to an hour: a limit is there to be reached.
-constexpr int MaxRequestTimeoutMs = 3600000;
 // A reply of the service is a few KiB; past 256 MiB it is nothing the service meant to send.
 constexpr int MinMaxReplyBytes = 1024;
 constexpr int MaxMaxReplyBytes = 256 * 1024 * 1024;

@@ -13,6 +13,8 @@ inline constexpr char DefaultAuthorHost[] = "hushwell.example";
 inline constexpr char DefaultServiceHost[] = "norvo.example";
 inline constexpr char DefaultClientChecksum[] = "5D9A0C4E1B7F3862A4E0D91C6B2F7A35";
 inline constexpr int DefaultRequestTimeoutMs = 30000;
+// Up to an hour: a limit is there to be reached.
+inline constexpr int MaxRequestTimeoutMs = 3600000;
 inline constexpr int DefaultMaxReplyBytes = 8 * 1024 * 1024;
 
 // The settings. A host is a host name or address with an optional port ("127.0.0.1:8080").
