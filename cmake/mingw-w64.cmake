@@ -1,0 +1,34 @@
+# Cross-builds for 64-bit Windows with Debian's mingw-w64 (the posix flavour, which std::mutex and
+# std::thread need) against the Qt that `tools/bootstrap --windows` builds; tests run under Wine.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(mingwTriple x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${mingwTriple}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${mingwTriple}-g++-posix)
+set(CMAKE_RC_COMPILER ${mingwTriple}-windres)
+
+# The same folder bootstrap builds into: keyed by the host Qt's version, whose tools it uses.
+if(DEFINED ENV{NORVO_WINDOWS_QT})
+  set(windowsQt "$ENV{NORVO_WINDOWS_QT}")
+else()
+  execute_process(COMMAND dpkg-query -W -f=\${Version} qt6-base-dev OUTPUT_VARIABLE hostQtVersion)
+  if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+    set(cacheHome "$ENV{XDG_CACHE_HOME}")
+  else()
+    set(cacheHome "$ENV{HOME}/.cache")
+  endif()
+  set(windowsQt "${cacheHome}/norvohelper-mini/qt-${hostQtVersion}-mingw64")
+endif()
+
+set(CMAKE_FIND_ROOT_PATH "${windowsQt}" /usr/${mingwTriple})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(QT_HOST_PATH /usr)
+# Debian keeps the host Qt's packages in its multiarch folder, not in QT_HOST_PATH/lib/cmake.
+set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
+
+# Qt's DLLs and the compiler's runtime lie in one folder, so Wine finds them all through WINEPATH.
+set(CMAKE_CROSSCOMPILING_EMULATOR env "WINEPATH=${windowsQt}/bin" "WINEDLLOVERRIDES=mscoree,mshtml=" wine)
