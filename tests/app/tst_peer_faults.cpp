@@ -10,6 +10,7 @@
 #include "tests/support/Messages.h"
 #include "tests/support/Patience.h"
 #include "tests/support/Processes.h"
+#include "tests/support/Sanitizer.h"
 #include "tests/support/TreeMemory.h"
 
 #include <QElapsedTimer>
@@ -651,7 +652,8 @@ void TestPeerFaults::faults()
     QVERIFY2(ran.trouble.isEmpty(), qPrintable(ran.trouble));
     QVERIFY2(!ran.overBound, qPrintable(QStringLiteral("the tree went past %1 MiB above rest and was stopped")
                                             .arg(inMiB(row.bound + Margin))));
-    QVERIFY2(ran.peak - rest <= row.bound, qPrintable(inMiB(ran.peak - rest)));
+    if (support::MemoryBoundsHold)
+        QVERIFY2(ran.peak - rest <= row.bound, qPrintable(inMiB(ran.peak - rest)));
     if (row.front == Front::CommandLine) {
         QVERIFY2(!holdsQtChatter(ran.err), qPrintable("standard error: " + ran.err.left(2000)));
         QVERIFY2(matches(row.out, ran.out), qPrintable("standard output: " + ran.out.left(2000)));

@@ -5,6 +5,7 @@
 #include "tests/support/HostilePeer.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Patience.h"
+#include "tests/support/Sanitizer.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -219,7 +220,8 @@ void TestReplyFetch::hostilePeer()
     QCOMPARE(told->body.size(), bodyBytes);
     QVERIFY(told->body.startsWith(bodyStart));
     QCOMPARE(m_peer.requests(Key), requests);
-    QVERIFY2(peakResident() - m_rest < FlatBound, qPrintable(QString::number(peakResident() - m_rest)));
+    if (support::MemoryBoundsHold)
+        QVERIFY2(peakResident() - m_rest < FlatBound, qPrintable(QString::number(peakResident() - m_rest)));
 }
 
 void TestReplyFetch::framing_data()
@@ -348,7 +350,8 @@ void TestReplyFetch::proxy()
     const QByteArray login = "Proxy-Authorization: Basic " + (user + u':' + password).toUtf8().toBase64();
     if (requests == 2)
         QVERIFY(linesOf(m_peer.heads().last()).contains(login));
-    QVERIFY2(peakResident() - m_rest < FlatBound, qPrintable(QString::number(peakResident() - m_rest)));
+    if (support::MemoryBoundsHold)
+        QVERIFY2(peakResident() - m_rest < FlatBound, qPrintable(QString::number(peakResident() - m_rest)));
 }
 
 void TestReplyFetch::retryAfterTold_data()

@@ -7,6 +7,7 @@
 #include "tests/support/Loopback.h"
 #include "tests/support/Messages.h"
 #include "tests/support/Patience.h"
+#include "tests/support/Sanitizer.h"
 
 #include <QDir>
 #include <QFile>
@@ -687,7 +688,12 @@ void tst_e2e::settingsErrorShowsABox()
     QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
     QVERIFY(program.process().waitForFinished(Patience));
     QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.process().exitCode(), 2);
+    // Under the leak check, blocks that Qt's D-Bus library and ICU keep at exit are reported once
+    // those libraries are unmapped, where no suppression can name them, and the report ends with 1.
+    if (support::Sanitized)
+        QVERIFY(program.process().exitCode() == 2 || program.process().exitCode() == 1);
+    else
+        QCOMPARE(program.process().exitCode(), 2);
     const QString line = QString::fromUtf8(program.process().readAllStandardError()).section(u'\n', 0, 0);
     QVERIFY2(line.startsWith(QStringLiteral("norvohelper-mini: ")), qPrintable(line));
     // The box says what the line says.
