@@ -3,6 +3,7 @@
 #include "app/cli/CommandLineLookup.h"
 #include "app/cli/engine/QtChatter.h"
 #include "app/lookup/Settings.h"
+#include "platform/user/UsesX.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -50,9 +51,7 @@ bool inputCarriesLinks()
 // As the window finds it before it starts: X is asked for and DISPLAY is not set.
 bool displayMissing()
 {
-    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    return (platform.isEmpty() || platform.startsWith(QLatin1String("xcb"))) &&
-           qEnvironmentVariableIsEmpty("DISPLAY");
+    return platform::usesX() && qEnvironmentVariableIsEmpty("DISPLAY");
 }
 
 int tellToReadStandardInput(QTextStream& err)

@@ -1,21 +1,10 @@
 #include "platform/user/Display.h"
 
-#include <QtGlobal>
+#include "platform/user/UsesX.h"
 
 #include <xcb/xcb.h>
 
 namespace platform {
-
-namespace {
-
-// Qt takes the first of a list of platforms that works; on this desktop it is X unless told.
-bool usesX()
-{
-    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    return platform.isEmpty() || platform.startsWith(QLatin1String("xcb"));
-}
-
-} // namespace
 
 std::optional<QString> missingDisplay()
 {
