@@ -30,5 +30,10 @@ set(QT_HOST_PATH /usr)
 # Debian keeps the host Qt's packages in its multiarch folder, not in QT_HOST_PATH/lib/cmake.
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
 
-# Qt's DLLs and the compiler's runtime lie in one folder, so Wine finds them all through WINEPATH.
-set(CMAKE_CROSSCOMPILING_EMULATOR env "WINEPATH=${windowsQt}/bin" "WINEDLLOVERRIDES=mscoree,mshtml=" wine)
+# The libraries bootstrap builds beside Qt describe themselves to pkg-config there alone.
+set(ENV{PKG_CONFIG_LIBDIR} "${windowsQt}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+
+# Qt's DLLs and the compiler's runtime lie in one folder, which tools/wine-run gives Wine.
+get_filename_component(sourceDir "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR env "NORVO_WINDOWS_QT=${windowsQt}" "${sourceDir}/tools/wine-run")
