@@ -30,6 +30,8 @@ set(QT_HOST_PATH /usr)
 # Debian keeps the host Qt's packages in its multiarch folder, not in QT_HOST_PATH/lib/cmake.
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
 
+# zlib as a static library, as bootstrap builds brotli and zstd: no DLL of theirs to ship.
+set(ZLIB_USE_STATIC_LIBS ON)
 # The libraries bootstrap builds beside Qt describe themselves to pkg-config there alone.
 set(ENV{PKG_CONFIG_LIBDIR} "${windowsQt}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
