@@ -5,10 +5,10 @@
 // the pieces the bytes come in; each reading is done whole and in those pieces, which must agree.
 
 #include "app/cli/BodyText.h"
-#include "app/cli/http/BodyReader.h"
-#include "app/cli/http/ContentDecoder.h"
-#include "app/cli/http/HttpHead.h"
 #include "fuzz/Require.h"
+#include "platform/http/BodyReader.h"
+#include "platform/http/ContentDecoder.h"
+#include "platform/http/HttpHead.h"
 #include "tests/support/Pieces.h"
 
 #include <QList>
@@ -19,11 +19,11 @@
 #include <cstdint>
 #include <optional>
 
-using app::http::BodyReader;
-using app::http::ContentDecoder;
-using app::http::HeadReader;
-using app::http::HttpHead;
 using fuzz::require;
+using platform::http::BodyReader;
+using platform::http::ContentDecoder;
+using platform::http::HeadReader;
+using platform::http::HttpHead;
 using support::piecesOf;
 
 namespace {

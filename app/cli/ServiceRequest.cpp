@@ -47,8 +47,8 @@ LookupEnd ServiceRequest::expired()
 
 void ServiceRequest::fetch()
 {
-    m_fetch = std::make_unique<http::HttpFetch>(QUrl(m_address), m_maxReplyBytes, &m_cookies);
-    connect(m_fetch.get(), &http::HttpFetch::finished, this, &ServiceRequest::fetched);
+    m_fetch = std::make_unique<platform::http::HttpFetch>(QUrl(m_address), m_maxReplyBytes, &m_cookies);
+    connect(m_fetch.get(), &platform::http::HttpFetch::finished, this, &ServiceRequest::fetched);
     m_fetch->start();
 }
 
@@ -67,7 +67,7 @@ bool ServiceRequest::waitedOut(std::chrono::milliseconds wait)
     return true;
 }
 
-void ServiceRequest::fetched(const http::FetchedReply& reply)
+void ServiceRequest::fetched(const platform::http::FetchedReply& reply)
 {
     m_fetch.release()->deleteLater(); // it is still reporting
     if (reply.retryAfter && waitedOut(*reply.retryAfter))

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/cli/http/HttpFetch.h"
 #include "app/lookup/LookupSession.h"
 #include "app/lookup/Settings.h"
+#include "platform/http/HttpFetch.h"
 
 #include <QDeadlineTimer>
 #include <QTimer>
@@ -40,7 +40,7 @@ public:
 private:
     void fetch();
     bool waitedOut(std::chrono::milliseconds wait);
-    void fetched(const http::FetchedReply& reply);
+    void fetched(const platform::http::FetchedReply& reply);
     void answered(quint32 task, const platform::Completion& completion);
 
     const qint64 m_maxReplyBytes;
@@ -49,7 +49,7 @@ private:
     const QString m_address;
     const QDeadlineTimer m_timeLimit;
     const WaitAsked m_waitAsked;
-    std::unique_ptr<http::HttpFetch> m_fetch;
+    std::unique_ptr<platform::http::HttpFetch> m_fetch;
     // How the load of a reply the engine reads ended: its status is the one that came.
     std::optional<platform::LoadOutcome> m_fetchedLoad;
     std::optional<quint32> m_engineTask;

@@ -1,7 +1,7 @@
 // How the command line reads what it fetched: the outcome of a request, as the engine would tell
 // it, and the text of a body, as the engine would decode it.
 #include "app/cli/BodyText.h"
-#include "app/cli/NetworkOutcome.h"
+#include "platform/http/NetworkOutcome.h"
 
 #include <QtTest>
 
@@ -45,7 +45,7 @@ void TestCliReading::statusOutcome()
 {
     QFETCH(int, httpStatus);
     QFETCH(Status, status);
-    const LoadOutcome outcome = app::statusOutcome(httpStatus);
+    const LoadOutcome outcome = platform::http::statusOutcome(httpStatus);
     QCOMPARE(outcome.status, status);
     QCOMPARE(outcome.domain, Domain::HttpStatusCode);
     QCOMPARE(outcome.code, httpStatus);
@@ -70,7 +70,7 @@ void TestCliReading::connectionFailure()
     QFETCH(QAbstractSocket::SocketError, error);
     QFETCH(Domain, domain);
     QFETCH(int, code);
-    const LoadOutcome outcome = app::connectionFailure(error);
+    const LoadOutcome outcome = platform::http::connectionFailure(error);
     QCOMPARE(outcome.status, Status::Failed);
     QCOMPARE(outcome.domain, domain);
     QCOMPARE(outcome.code, code);
@@ -91,7 +91,7 @@ void TestCliReading::failedWith()
 {
     QFETCH(int, code);
     QFETCH(Domain, domain);
-    const LoadOutcome outcome = app::failedWith(code);
+    const LoadOutcome outcome = platform::http::failedWith(code);
     QCOMPARE(outcome.status, Status::Failed);
     QCOMPARE(outcome.domain, domain);
     QCOMPARE(outcome.code, code);

@@ -1,9 +1,9 @@
-// The command line's own reading of an HTTP/1.1 reply: its head within a cap, its body's transfer
+// Our own reading of an HTTP/1.1 reply: its head within a cap, its body's transfer
 // framing, and its content codings, whose output is bounded however much they inflate. Each is fed
 // whole and in pieces, as a connection hands bytes over.
-#include "app/cli/http/BodyReader.h"
-#include "app/cli/http/ContentDecoder.h"
-#include "app/cli/http/HttpHead.h"
+#include "platform/http/BodyReader.h"
+#include "platform/http/ContentDecoder.h"
+#include "platform/http/HttpHead.h"
 #include "tests/support/CompressedZeros.h"
 #include "tests/support/Pieces.h"
 
@@ -13,10 +13,10 @@
 #include <zlib.h>
 #include <zstd.h>
 
-using app::http::BodyReader;
-using app::http::ContentDecoder;
-using app::http::HeadReader;
-using app::http::HttpHead;
+using platform::http::BodyReader;
+using platform::http::ContentDecoder;
+using platform::http::HeadReader;
+using platform::http::HttpHead;
 using support::piecesOf;
 
 Q_DECLARE_METATYPE(HeadReader::State)

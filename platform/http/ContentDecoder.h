@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace app::http {
+namespace platform::http {
 
 // Undoes a Content-Encoding as the engine does: gzip (x-gzip), deflate (zlib-wrapped, or raw as
 // some servers send it), br, zstd, identity or none; a list of them is undone last to first. The
@@ -42,4 +42,4 @@ private:
     std::optional<Result> m_end;
 };
 
-} // namespace app::http
+} // namespace platform::http

@@ -1,4 +1,4 @@
-#include "app/cli/http/ContentDecoder.h"
+#include "platform/http/ContentDecoder.h"
 
 #include <QByteArrayList>
 
@@ -11,7 +11,7 @@
 #include <functional>
 #include <limits>
 
-namespace app::http {
+namespace platform::http {
 
 namespace {
 
@@ -284,4 +284,4 @@ ContentDecoder::Result ContentDecoder::pass(std::size_t stage, QByteArrayView by
     return Result::Ok;
 }
 
-} // namespace app::http
+} // namespace platform::http

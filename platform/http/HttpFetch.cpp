@@ -1,6 +1,6 @@
-#include "app/cli/http/HttpFetch.h"
+#include "platform/http/HttpFetch.h"
 
-#include "app/cli/NetworkOutcome.h"
+#include "platform/http/NetworkOutcome.h"
 #include "platform/web/EngineRequest.h"
 
 #include <QLocale>
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace app::http {
+namespace platform::http {
 
 namespace {
 
@@ -92,7 +92,7 @@ void keepCookies(QNetworkCookieJar* cookies, const HttpHead& head, const QUrl& a
             cookies->setCookiesFromUrl(QNetworkCookie::parseCookies(value), address);
 }
 
-// The engine's navigation, field by field in the order the command line has always sent them.
+// The engine's navigation, field by field in the order this fetch has always sent them.
 QByteArray requestHead(const QUrl& address, bool throughProxy, const QByteArray& proxyAuthorization,
                        const QByteArray& cookies)
 {
@@ -488,4 +488,4 @@ void HttpFetch::end(FetchedReply reply)
     emit finished(reply);
 }
 
-} // namespace app::http
+} // namespace platform::http

@@ -1,4 +1,4 @@
-#include "app/cli/http/HttpHead.h"
+#include "platform/http/HttpHead.h"
 
 #include <QByteArrayList>
 
@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-namespace app::http {
+namespace platform::http {
 
 namespace {
 
@@ -159,4 +159,4 @@ void HeadReader::readField(QByteArrayView line)
         m_state = State::Malformed;
 }
 
-} // namespace app::http
+} // namespace platform::http

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/cli/http/BodyReader.h"
-#include "app/cli/http/ContentDecoder.h"
-#include "app/cli/http/HttpHead.h"
+#include "platform/http/BodyReader.h"
+#include "platform/http/ContentDecoder.h"
+#include "platform/http/HttpHead.h"
 #include "platform/web/LoadOutcome.h"
 
 #include <QAbstractSocket>
@@ -19,9 +19,9 @@
 class QNetworkCookieJar;
 class QTcpSocket;
 
-namespace app::http {
+namespace platform::http {
 
-// A reply as the command line fetched it: how the load ended and, for one that succeeded, its body
+// A reply as HttpFetch fetched it: how the load ended and, for one that succeeded, its body
 // with its content coding undone, and its Content-Type. Nothing for an end that only the engine can
 // tell: a connection closed before any HTTP head came, or one that speaks no HTTP.
 struct FetchedReply {
@@ -52,7 +52,7 @@ public:
     void start();
 
 signals:
-    void finished(const app::http::FetchedReply& reply);
+    void finished(const platform::http::FetchedReply& reply);
 
 private:
     enum class Phase { Tunnel, Head, Body };
@@ -94,4 +94,4 @@ private:
     bool m_ended = false;
 };
 
-} // namespace app::http
+} // namespace platform::http

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace app::http {
+namespace platform::http {
 
 // The head of one HTTP/1.x reply: status and header fields as they came.
 struct HttpHead {
@@ -45,4 +45,4 @@ private:
     HttpHead m_head;
 };
 
-} // namespace app::http
+} // namespace platform::http

@@ -1,4 +1,4 @@
-#include "app/cli/http/BodyReader.h"
+#include "platform/http/BodyReader.h"
 
 #include <QByteArrayList>
 
@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-namespace app::http {
+namespace platform::http {
 
 namespace {
 
@@ -205,4 +205,4 @@ void BodyReader::readChunkSize(QByteArrayView line)
     m_part = *size == 0 ? ChunkPart::Trailer : ChunkPart::Data;
 }
 
-} // namespace app::http
+} // namespace platform::http

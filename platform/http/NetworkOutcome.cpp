@@ -1,10 +1,9 @@
-#include "app/cli/NetworkOutcome.h"
+#include "platform/http/NetworkOutcome.h"
 
-namespace app {
+namespace platform::http {
 
 namespace {
 
-using platform::LoadOutcome;
 using Domain = LoadOutcome::ErrorDomain;
 
 Domain domainOf(int netError)
@@ -53,4 +52,4 @@ LoadOutcome statusOutcome(int httpStatus)
             httpStatus};
 }
 
-} // namespace app
+} // namespace platform::http

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/cli/http/HttpHead.h"
+#include "platform/http/HttpHead.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 
 #include <utility>
 
-namespace app::http {
+namespace platform::http {
 
 // Undoes a reply body's transfer framing: Content-Length, chunked, or until the connection closes;
 // none for 204, 304 and 1xx. Appends the payload it finds; never holds more than one chunk line.
@@ -45,4 +45,4 @@ private:
     qsizetype m_trailerBytes = 0;
 };
 
-} // namespace app::http
+} // namespace platform::http

@@ -4,11 +4,9 @@
 
 #include <QAbstractSocket>
 
-namespace app {
-
-// Chromium's network errors for the faults the command line's own fetch meets, so that both front
-// ends give a fault the same outcome.
-namespace neterror {
+// Chromium's network errors for the faults a fetch of our own meets, so that a fault comes to the
+// same outcome whether the engine or HttpFetch met it.
+namespace platform::neterror {
 constexpr int Failed = -2;
 constexpr int ConnectionClosed = -100;
 constexpr int ConnectionRefused = -102;
@@ -24,15 +22,17 @@ constexpr int ContentDecodingFailed = -330;
 constexpr int ContentLengthMismatch = -354;
 constexpr int IncompleteChunkedEncoding = -355;
 constexpr int InvalidHttpResponse = -370;
-} // namespace neterror
+} // namespace platform::neterror
+
+namespace platform::http {
 
 // A load that failed with one of Chromium's errors, in the error domain the engine tells it in.
-platform::LoadOutcome failedWith(int netError);
+LoadOutcome failedWith(int netError);
 
 // A connection that failed before its reply was whole, as the engine tells it.
-platform::LoadOutcome connectionFailure(QAbstractSocket::SocketError error);
+LoadOutcome connectionFailure(QAbstractSocket::SocketError error);
 
-// A reply with this HTTP status: a success for 2xx alone, as the window takes the engine's loads.
-platform::LoadOutcome statusOutcome(int httpStatus);
+// A reply with this HTTP status: a success for 2xx alone, as the browser control tells the engine's loads.
+LoadOutcome statusOutcome(int httpStatus);
 
-} // namespace app
+} // namespace platform::http

@@ -1,7 +1,7 @@
-// The command line's own fetch of a reply against peers of the test's own on 127.0.0.1, broken or
+// Our own fetch of a reply against peers of the test's own on 127.0.0.1, broken or
 // hostile, straight or through a proxy: what each one's reply comes to, how many requests it took,
 // and that the fetch's memory stays flat against those that never end.
-#include "app/cli/http/HttpFetch.h"
+#include "platform/http/HttpFetch.h"
 #include "tests/support/HostilePeer.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Patience.h"
@@ -51,18 +51,19 @@ struct Told {
 // The fetch's one report, waited for in the event loop; nothing when none came in time.
 std::optional<Told> fetched(const QUrl& address, qint64 cap = Cap, QNetworkCookieJar* cookies = nullptr)
 {
-    app::http::HttpFetch fetch(address, cap, cookies);
+    platform::http::HttpFetch fetch(address, cap, cookies);
     std::optional<Told> told;
     int reports = 0;
-    QObject::connect(&fetch, &app::http::HttpFetch::finished, [&](const app::http::FetchedReply& reply) {
-        ++reports;
-        told = Told{reply.outcome.has_value(), {}, {}, 0, reply.body, reply.retryAfter};
-        if (reply.outcome) {
-            told->status = reply.outcome->status;
-            told->domain = reply.outcome->domain;
-            told->code = reply.outcome->code;
-        }
-    });
+    QObject::connect(&fetch, &platform::http::HttpFetch::finished,
+                     [&](const platform::http::FetchedReply& reply) {
+                         ++reports;
+                         told = Told{reply.outcome.has_value(), {}, {}, 0, reply.body, reply.retryAfter};
+                         if (reply.outcome) {
+                             told->status = reply.outcome->status;
+                             told->domain = reply.outcome->domain;
+                             told->code = reply.outcome->code;
+                         }
+                     });
     fetch.start();
     const QDeadlineTimer deadline(support::Patience);
     while (!told && !deadline.hasExpired())
@@ -278,7 +279,7 @@ void TestReplyFetch::framing()
     QCOMPARE(ended->body, body);
 }
 
-// The request the command line has always sent, as the engine's navigation: the service tells no
+// The request HttpFetch has always sent, as the engine's navigation: the service tells no
 // difference.
 void TestReplyFetch::requestHead()
 {
@@ -410,7 +411,7 @@ void TestReplyFetch::retryAfter()
     QFETCH(QByteArray, value);
     QFETCH(qint64, ms);
     const QDateTime now(QDate(1994, 11, 6), QTime(8, 49), Qt::UTC);
-    const std::optional<milliseconds> wait = app::http::retryAfter(value, now);
+    const std::optional<milliseconds> wait = platform::http::retryAfter(value, now);
     QCOMPARE(wait.has_value(), ms >= 0);
     if (wait)
         QCOMPARE(wait->count(), ms);
