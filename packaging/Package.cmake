@@ -16,10 +16,22 @@ set(norvo_doc_dir "${CMAKE_INSTALL_DATADIR}/doc/norvohelper-mini")
 # The 16-pixel icon is the original bitmap; every larger one is the scalable icon drawn smoothly at
 # its size, at build time; the SVG itself goes to hicolor/scalable.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Svg)
+add_library(packaging_icons STATIC packaging/DrawnIcon.cpp packaging/IconFile.cpp)
+target_link_libraries(packaging_icons PUBLIC norvo_defaults Qt6::Gui Qt6::Svg)
 qt_add_executable(render-icon packaging/render-icon.cpp)
-target_link_libraries(render-icon PRIVATE norvo_defaults Qt6::Gui Qt6::Svg)
+target_link_libraries(render-icon PRIVATE packaging_icons)
 set(norvo_icon "${PROJECT_SOURCE_DIR}/packaging/icons/norvohelper-mini.png")
 set(norvo_scalable_icon "${PROJECT_SOURCE_DIR}/packaging/icons/norvohelper-mini.svg")
+
+# The Windows program's icon holds the same images. The cross build has neither host tools nor
+# Qt Svg, so the icon file is made here and kept in the tree; tst_icon_file fails when it is not what
+# make-ico makes now, and `windows-icon` makes it again.
+qt_add_executable(make-ico packaging/make-ico.cpp)
+target_link_libraries(make-ico PRIVATE packaging_icons)
+add_custom_target(windows-icon
+                  COMMAND make-ico "${norvo_icon}" "${norvo_scalable_icon}" "${NORVO_WINDOWS_ICON}"
+                          ${NORVO_WINDOWS_ICON_SIZES}
+                  COMMENT "Making ${NORVO_WINDOWS_ICON}" VERBATIM)
 install(FILES "${norvo_icon}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/16x16/apps" RENAME "${NORVO_APP_ID}.png")
 install(FILES "${norvo_scalable_icon}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
         RENAME "${NORVO_APP_ID}.svg")

@@ -1,8 +1,8 @@
 // render-icon IN.svg OUT.png SIZE: the scalable icon drawn smoothly at SIZE x SIZE pixels, for the
 // sizes from 32 up; the 16-pixel icon is the original bitmap.
-#include <QGuiApplication>
+#include "packaging/DrawnIcon.h"
+
 #include <QImage>
-#include <QPainter>
 #include <QString>
 #include <QSvgRenderer>
 
@@ -31,13 +31,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "render-icon: cannot read %s\n", argv[1]);
         return 1;
     }
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    icon.render(&painter);
-    painter.end();
-    if (!image.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+    if (!packaging::drawnIcon(icon, size).save(QString::fromLocal8Bit(argv[2]), "PNG")) {
         std::fprintf(stderr, "render-icon: cannot write %s\n", argv[2]);
         return 1;
     }
