@@ -2,11 +2,13 @@
 
 #include "app/lookup/Lookup.h"
 #include "app/window/BrowserRequest.h"
+#include "app/window/Identity.h"
 #include "app/window/LinkDrops.h"
 #include "app/window/ResultMenu.h"
 #include "app/window/Withheld.h"
 #include "controls/xpbutton/XPButton.h"
 #include "platform/gdi/Rounding.h"
+#include "platform/host/QtTranslation.h"
 #include "platform/shell/Shell.h"
 #include "platform/surface/Surface.h"
 #include "platform/user/User.h"
@@ -16,7 +18,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -111,8 +112,8 @@ Form1::Form1(app::Settings settings, QWidget* parent)
         return std::make_unique<BrowserRequest>(*WebBrowser1, address);
     })
 {
-    if (m_qtTexts.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&m_qtTexts);
+    // Qt's own texts (the result box's standard menu) in the window's language, whatever the desktop's.
+    platform::installQtTranslation(QString::fromLatin1(app::identity::UiLanguage));
     setWindowTitle(Caption);
     resize(pixels(6630), pixels(9090));
     setFont(QFont(WindowFace, 9));

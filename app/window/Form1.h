@@ -7,7 +7,6 @@
 
 #include <QNetworkAccessManager>
 
-#include <QTranslator>
 #include <QWidget>
 
 #include <optional>
@@ -52,9 +51,6 @@ private:
     void paintEvent(QPaintEvent* event) override;
 
     const app::Settings m_settings;
-    // Qt's own texts (the result box's standard menu) in the window's language, Chinese wherever
-    // the desktop's locale is; installed while the window lives.
-    QTranslator m_qtTexts;
     XPButton* XPButton2 = nullptr;
     XPButton* XPButton1 = nullptr;
     QPlainTextEdit* Text2 = nullptr;

@@ -4,6 +4,7 @@
 #include "app/window/Form1.h"
 #include "app/window/Identity.h"
 #include "platform/host/Fonts.h"
+#include "platform/host/QtTranslation.h"
 #include "platform/user/Display.h"
 #include "platform/web/PrepareWebEngine.h"
 
@@ -26,6 +27,7 @@ int cannotStart(int* argc, char* argv[], const QString& why)
     tell(why);
     if (!platform::missingDisplay()) {
         QApplication application(*argc, argv);
+        platform::installQtTranslation(QString::fromLatin1(app::identity::UiLanguage)); // its button
         QMessageBox box(QMessageBox::Critical, QString::fromUtf8(app::identity::FileDescription), why,
                         QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText); // a file's name is no markup
