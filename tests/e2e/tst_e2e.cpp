@@ -4,10 +4,13 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/DemoLines.h"
 #include "tests/support/Environment.h"
+#include "tests/support/FormWindow.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/Messages.h"
 #include "tests/support/Patience.h"
 #include "tests/support/Sanitizer.h"
+#include "tests/support/ToolRun.h"
+#include "tests/support/XDisplay.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +18,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,26 +25,27 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include <unistd.h>
 
 using expected::Unreachable;
+using form::AwayPoint;
+using form::ButtonPoint;
+using form::Text1Point;
+using form::Text2Point;
+using support::logTail;
+using support::Output;
 using support::Patience;
+using support::runIn;
+using support::ToolTimeout;
 
 namespace {
 
 constexpr int LookTimeout = 10000;
-constexpr int ToolTimeout = 10000;
 
-// Window coordinates of the form's controls.
-const QPoint Text1Point(100, 20);
-const QPoint Text2Point(200, 300);
-const QPoint ButtonPoint(72, 68); // XPButton1, on its caption
-const QPoint AwayPoint(300, 560); // over no button
-const QPoint ButtonOrigin(8, 40);
-constexpr int W = 129;
-constexpr int H = 57;
+const QPoint ButtonOrigin = form::Button1.topLeft();
+const int W = form::Button1.width();
+const int H = form::Button1.height();
 
 struct Rgb {
     int r, g, b;
@@ -73,46 +76,6 @@ const BevelLine Bevel[] = {
     {"B4 right", {W - 3, 29}, {252, 202, 105}, {156, 187, 235}},
 };
 
-// The end of a child's log, for a failure message: the scratch directory goes with the test.
-QString logTail(const QString& path)
-{
-    QFile log(path);
-    if (!log.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(log.readAll().right(2000));
-}
-
-struct Output {
-    bool ok = false;
-    QByteArray out;
-    QString error;
-};
-
-// Ok when it ends with exit status 0; the error then says why not.
-Output runIn(const QProcessEnvironment& environment, const QString& program, const QStringList& arguments,
-             const QByteArray& input, int timeout)
-{
-    ChildProcess child(program, arguments, environment);
-    QProcess& process = child.process();
-    Output output;
-    if (!process.waitForStarted(timeout)) {
-        output.error = program + QStringLiteral(" did not start: ") + process.errorString();
-        return output;
-    }
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(timeout)) {
-        output.error = program + QStringLiteral(" did not finish: ") + arguments.join(QLatin1Char(' '));
-        return output;
-    }
-    output.out = process.readAllStandardOutput();
-    output.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (!output.ok)
-        output.error =
-            program + QStringLiteral(" failed: ") + QString::fromUtf8(process.readAllStandardError());
-    return output;
-}
-
 // AtSpi: the Press action of the button as a screen reader finds it, by its role and name.
 enum class Press { Click, EnterOnFocus, EnterInText1, AtSpi };
 
@@ -142,15 +105,15 @@ private:
     Output run(const QString& program, const QStringList& arguments, const QByteArray& input = {},
                int timeout = ToolTimeout) const;
     bool xdotool(const QStringList& arguments) const { return run(QStringLiteral("xdotool"), arguments).ok; }
-    bool moveTo(QPoint point) const;
-    bool pasteIntoText1(const QString& link);
-    bool text2Shows(const QString& expected, QString& text2) const;
-    bool clickAt(QPoint point) const;
-    void offerClipboard(const QString& text);
-    bool clipboardOffers(const QString& text) const;
-    QString clipboard() const;
-    QString copiedText(std::optional<QPoint> clickFirst) const;
-    QImage screenshot() const;
+    bool moveTo(QPoint point) const { return m_x->moveTo(m_window, point); }
+    bool pasteIntoText1(const QString& link) { return form::pasteIntoText1(*m_x, m_window, link); }
+    bool text2Shows(const QString& expected, QString& text2) const
+    {
+        return form::text2Shows(*m_x, m_window, expected, text2);
+    }
+    bool clickAt(QPoint point) const { return m_x->clickAt(m_window, point); }
+    QString clipboard() const { return m_x->clipboard(); }
+    QImage screenshot() const { return m_x->screenshot(); }
     Rgb buttonPixel(const QImage& shot, QPoint at) const;
     bool waitForLook(const std::function<bool(const QImage&)>& look, QImage& shot) const;
 
@@ -160,80 +123,19 @@ private:
     // The tools' environment, with the program's settings pointing at the demo service.
     QProcessEnvironment m_programEnvironment;
     quint16 m_port = 0;
-    QString m_display;
     QString m_window;
     QPoint m_windowOrigin;
     // Declared in starting order: the guards end them in reverse.
     std::unique_ptr<ChildProcess> m_service;
-    std::unique_ptr<ChildProcess> m_xvfb;
+    std::unique_ptr<support::XDisplay> m_x;
     std::unique_ptr<ChildProcess> m_bus;
     std::unique_ptr<ChildProcess> m_program;
-    std::unique_ptr<ChildProcess> m_clipboardOwner;
 };
 
 Output tst_e2e::run(const QString& program, const QStringList& arguments, const QByteArray& input,
                     int timeout) const
 {
     return runIn(m_environment, program, arguments, input, timeout);
-}
-
-bool tst_e2e::moveTo(QPoint point) const
-{
-    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_window,
-                    QString::number(point.x()), QString::number(point.y())});
-}
-
-bool tst_e2e::clickAt(QPoint point) const
-{
-    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_window,
-                    QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
-                    QStringLiteral("1")});
-}
-
-// xclip stays in the foreground as the clipboard's owner until another client takes it.
-void tst_e2e::offerClipboard(const QString& text)
-{
-    m_clipboardOwner =
-        std::make_unique<ChildProcess>(QStringLiteral("xclip"),
-                                       QStringList{QStringLiteral("-quiet"), QStringLiteral("-selection"),
-                                                   QStringLiteral("clipboard"), QStringLiteral("-i")},
-                                       m_environment, [](QProcess& process) {
-                                           process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-                                           process.setStandardOutputFile(QProcess::nullDevice());
-                                       });
-    m_clipboardOwner->process().waitForStarted(ToolTimeout);
-    m_clipboardOwner->process().write(text.toUtf8());
-    m_clipboardOwner->process().closeWriteChannel();
-}
-
-// xclip owns the clipboard only once it has read its input.
-bool tst_e2e::clipboardOffers(const QString& text) const
-{
-    return QTest::qWaitFor([&] { return clipboard() == text; }, ToolTimeout);
-}
-
-QString tst_e2e::clipboard() const
-{
-    const Output output = run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
-                                                        QStringLiteral("clipboard")});
-    return output.ok ? QString::fromUtf8(output.out) : QString();
-}
-
-// The text of the focused box (or of the one clicked first), through Ctrl+A, Ctrl+C. The copy may
-// not have reached the clipboard yet: callers wait for the text they expect, copying again.
-QString tst_e2e::copiedText(std::optional<QPoint> clickFirst) const
-{
-    if (clickFirst && !clickAt(*clickFirst))
-        return QString();
-    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
-    return clipboard();
-}
-
-QImage tst_e2e::screenshot() const
-{
-    const Output output = run(QStringLiteral("import"),
-                              {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
-    return output.ok ? QImage::fromData(output.out, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
 Rgb tst_e2e::buttonPixel(const QImage& shot, QPoint at) const
@@ -292,18 +194,10 @@ void tst_e2e::initTestCase()
     m_port = static_cast<quint16>(port.toUInt());
     QVERIFY2(m_port != 0, qPrintable(QStringLiteral("demo-service printed no port: ") + port));
 
-    // Xvfb picks a free display and writes its number to standard output.
-    m_xvfb = std::make_unique<ChildProcess>(
-        QStringLiteral("Xvfb"),
-        QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                    QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp")},
-        m_environment, [&](QProcess& process) { process.setStandardErrorFile(xvfbLog); });
-    const QString display = firstLine(m_xvfb->process(), Patience);
-    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+$")).match(display).hasMatch(),
+    m_x = std::make_unique<support::XDisplay>(m_environment, xvfbLog);
+    QVERIFY2(!m_x->number().isEmpty(),
              qPrintable(QStringLiteral("Xvfb gave no display: ") + logTail(xvfbLog)));
-    m_display = display;
-    m_environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
+    m_environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + m_x->number());
 
     // A session bus of the run's own: through it the program offers its controls over AT-SPI.
     m_bus = std::make_unique<ChildProcess>(
@@ -330,35 +224,16 @@ void tst_e2e::initTestCase()
                                                });
     QVERIFY2(m_program->process().waitForStarted(Patience), qPrintable(m_program->process().errorString()));
 
-    // A search can fail with BadWindow when a window it looks at goes away meanwhile: try again,
-    // in short rounds, so that a program that ended is noticed.
-    Output found;
-    const auto search = [&] {
-        found = run(QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                     QStringLiteral("--name"), QStringLiteral("Norvo下载助手")},
-                    {}, 5000);
-        return found.ok || !m_program->running();
-    };
-    QVERIFY2(QTest::qWaitFor(search, Patience) && found.ok,
-             qPrintable(found.error + QStringLiteral("\n") + logTail(programLog)));
-    m_window = QString::fromUtf8(found.out).section(QLatin1Char('\n'), 0, 0).trimmed();
-    QVERIFY(!m_window.isEmpty());
+    QString error;
+    m_window = m_x->findWindow(
+        {QStringLiteral("--name"), QStringLiteral("Norvo下载助手")}, [&] { return m_program->running(); },
+        error);
+    QVERIFY2(!m_window.isEmpty(), qPrintable(error + QStringLiteral("\n") + logTail(programLog)));
     QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_window}));
 
-    const Output geometry = run(QStringLiteral("xdotool"),
-                                {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_window});
-    QVERIFY2(geometry.ok, qPrintable(geometry.error));
-    const QString shell = QString::fromUtf8(geometry.out);
-    const auto value = [&shell](const char* key) {
-        return QRegularExpression(QStringLiteral("^%1=(\\d+)$").arg(QLatin1String(key)),
-                                  QRegularExpression::MultilineOption)
-            .match(shell)
-            .captured(1);
-    };
-    m_windowOrigin = QPoint(value("X").toInt(), value("Y").toInt());
-    QCOMPARE(value("WIDTH"), QStringLiteral("442"));
-    QCOMPARE(value("HEIGHT"), QStringLiteral("606"));
+    const QRect geometry = m_x->geometry(m_window);
+    m_windowOrigin = geometry.topLeft();
+    QCOMPARE(geometry.size(), form::Size);
 }
 
 // What a window manager puts in the title bar.
@@ -467,35 +342,6 @@ void tst_e2e::commandLine()
     QCOMPARE(line.value(QLatin1String("outcome")).toString(), QStringLiteral("ok"));
     QCOMPARE(line.value(QLatin1String("addresses")).toVariant().toStringList(), file->downloadUrls);
     QCOMPARE(line.value(QLatin1String("fileName")).toString(), file->fileName);
-}
-
-// Ctrl+V into the focused Text1 and the clipboard's link is all it holds.
-bool tst_e2e::pasteIntoText1(const QString& link)
-{
-    offerClipboard(link);
-    if (!clipboardOffers(link) || !xdotool({QStringLiteral("key"), QStringLiteral("ctrl+v")}))
-        return false;
-    // Once the program took the clipboard over from xclip, what it copied is Text1's text.
-    QString text1;
-    const bool pasted = QTest::qWaitFor(
-        [&] {
-            text1 = copiedText(std::nullopt);
-            return !m_clipboardOwner->running() && text1 == link;
-        },
-        Patience);
-    if (!pasted)
-        qWarning().noquote() << QStringLiteral("Text1 holds \"%1\"").arg(text1);
-    return pasted;
-}
-
-bool tst_e2e::text2Shows(const QString& expected, QString& text2) const
-{
-    return QTest::qWaitFor(
-        [&] {
-            text2 = copiedText(Text2Point);
-            return text2 == expected;
-        },
-        Patience);
 }
 
 // The window has just opened with the focus in Text1, which shows the hint: what is pasted first
@@ -656,18 +502,12 @@ void tst_e2e::settingsErrorShowsABox()
     QVERIFY2(program.process().waitForStarted(Patience), qPrintable(program.process().errorString()));
     const QString pid = QString::number(program.process().processId());
 
-    Output found;
-    const auto search = [&] {
-        found = run(QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"),
-                     QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid, QStringLiteral("--name"),
-                     QStringLiteral("^Norvo下载助手 迷你版3.1$")},
-                    {}, 5000);
-        return found.ok || !program.running();
-    };
-    QVERIFY2(QTest::qWaitFor(search, Patience) && found.ok,
-             qPrintable(found.error + QString::fromUtf8(program.process().readAllStandardError())));
-    const QString box = QString::fromUtf8(found.out).section(QLatin1Char('\n'), 0, 0).trimmed();
+    QString error;
+    const QString box = m_x->findWindow(
+        {QStringLiteral("--all"), QStringLiteral("--pid"), pid, QStringLiteral("--name"),
+         QStringLiteral("^Norvo下载助手 迷你版3.1$")},
+        [&] { return program.running(); }, error);
+    QVERIFY2(!box.isEmpty(), qPrintable(error + QString::fromUtf8(program.process().readAllStandardError())));
     // Without a window manager the box takes the keyboard once clicked: three clicks on its text
     // select all of it, for Ctrl+C.
     QString copied;
@@ -717,18 +557,13 @@ void tst_e2e::saysNothingOnTheWay()
 void tst_e2e::cleanupTestCase()
 {
     const bool programRan = !m_program || m_program->running();
-    m_clipboardOwner.reset();
     m_program.reset();
     m_bus.reset();
-    m_xvfb.reset();
+    const QStringList left = m_x ? m_x->stop() : QStringList();
     m_service.reset();
     QVERIFY2(programRan, "norvohelper-mini ended on its own");
-    if (!m_display.isEmpty()) {
-        QVERIFY2(!QFile::exists(QStringLiteral("/tmp/.X11-unix/X") + m_display),
-                 "Xvfb left its socket behind");
-        QVERIFY2(!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(m_display)),
-                 "Xvfb left its lock behind");
-    }
+    QVERIFY2(left.isEmpty(),
+             qPrintable(QStringLiteral("Xvfb left behind ") + left.join(QStringLiteral(", "))));
 }
 
 QTEST_GUILESS_MAIN(tst_e2e)
