@@ -6,7 +6,7 @@
 #include "platform/host/Fonts.h"
 #include "platform/host/QtTranslation.h"
 #include "platform/user/Display.h"
-#include "platform/web/PrepareWebEngine.h"
+#include "platform/web/PrepareBrowser.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -52,7 +52,7 @@ extern "C" Q_DECL_EXPORT int norvoRunWindow(int* argc, char* argv[])
         tell(QStringLiteral("no display: ") + *missing);
         return 2;
     }
-    platform::prepareWebEngine();
+    platform::prepareBrowser();
     QApplication application(*argc, argv);
     app::identity::apply(*read.settings);
     platform::substituteMissingFontFamilies(Form1::fontFamilies());

@@ -10,7 +10,7 @@ class QWebEngineProfile;
 namespace platform {
 
 // The scheme of documents the program already holds, served to its read pages by the engine with
-// no network request. Registered by prepareWebEngine.
+// no network request. Registered by prepareBrowser.
 inline const QByteArray ServedScheme = QByteArrayLiteral("norvo-read");
 
 // Serves each document it holds once, at an address of its own that nobody can guess, with the

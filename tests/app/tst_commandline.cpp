@@ -4,7 +4,7 @@
 #include "app/cli/RunOptions.h"
 #include "app/lookup/Settings.h"
 #include "app/window/Form1.h"
-#include "platform/web/PrepareWebEngine.h"
+#include "platform/web/PrepareBrowser.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/DemoLines.h"
 #include "tests/support/LocalServer.h"
@@ -782,7 +782,7 @@ void TestCommandLine::unreadableBatchFile()
 
 int main(int argc, char** argv)
 {
-    platform::prepareWebEngine();
+    platform::prepareBrowser();
     QApplication application(argc, argv);
     TestCommandLine test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -4,7 +4,7 @@
 #include "app/window/Identity.h"
 #include "controls/xpbutton/XPButton.h"
 #include "platform/user/User.h"
-#include "platform/web/PrepareWebEngine.h"
+#include "platform/web/PrepareBrowser.h"
 #include "platform/web/WebBrowser.h"
 #include "tests/support/AccessibilityEvents.h"
 #include "tests/support/Aria2Daemon.h"
@@ -1362,7 +1362,7 @@ int main(int argc, char** argv)
     ProxyPort = closedPort();
     qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1").arg(ProxyPort).toLatin1());
     qunsetenv("no_proxy");
-    platform::prepareWebEngine();
+    platform::prepareBrowser();
     QApplication application(argc, argv);
     TestForm1 test;
     QTEST_SET_MAIN_SOURCE_PATH

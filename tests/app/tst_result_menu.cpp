@@ -1,7 +1,7 @@
 // The result box's context menu: its usual entries, then copying all addresses and opening one.
 #include "app/window/Form1.h"
 #include "app/window/ResultMenu.h"
-#include "platform/web/PrepareWebEngine.h"
+#include "platform/web/PrepareBrowser.h"
 #include "tests/support/Loopback.h"
 #include "tests/support/Messages.h"
 #include "tests/support/ResultBox.h"
@@ -275,7 +275,7 @@ void TestResultMenu::greyedSendSaysHowToTurnItOn()
 
 int main(int argc, char** argv)
 {
-    platform::prepareWebEngine();
+    platform::prepareBrowser();
     QApplication application(argc, argv);
     TestResultMenu test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -2,7 +2,7 @@
 // a reply it cannot read itself, so that a run whose replies are all JSON loads no engine library.
 #include "app/cli/engine/EngineServer.h"
 #include "app/cli/engine/QtChatter.h"
-#include "platform/web/PrepareWebEngine.h"
+#include "platform/web/PrepareBrowser.h"
 
 #include <QApplication>
 #include <QFile>
@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
     // Nothing is drawn: the software scene graph is enough, and it needs no OpenGL, which
     // offscreen lacks.
     qputenv("QT_QUICK_BACKEND", "software");
-    platform::prepareWebEngine();
+    platform::prepareBrowser();
     // Standard error is the command line's, for the links' messages: the engine's notes on how it
     // started (no OpenGL offscreen, no sandbox as root) stay off it.
     app::keepQtChatterOff();

@@ -5,7 +5,7 @@
 #include "tests/support/Processes.h"
 
 #include "platform/web/OrderedReads.h"
-#include "platform/web/PrepareWebEngine.h"
+#include "platform/web/PrepareBrowser.h"
 #include "platform/web/ServedDocuments.h"
 #include "platform/web/WebBrowser.h"
 
@@ -1412,12 +1412,12 @@ void TestWeb::handedDocumentsTakeTurnsWithNavigations()
 
 int main(int argc, char** argv)
 {
-    // As a user might have them; the sandbox is decided by prepareWebEngine alone.
+    // As a user might have them; the sandbox is decided by prepareBrowser alone.
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", UserFlags);
     qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
     qunsetenv("QT_QUICK_BACKEND");
     qunsetenv("QT_XCB_GL_INTEGRATION");
-    prepareWebEngine();
+    prepareBrowser();
     QApplication app(argc, argv);
     TestWeb test;
     QTEST_SET_MAIN_SOURCE_PATH

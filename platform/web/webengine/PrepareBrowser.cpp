@@ -1,4 +1,4 @@
-#include "platform/web/PrepareWebEngine.h"
+#include "platform/web/PrepareBrowser.h"
 
 #include "platform/web/ServedDocuments.h"
 
@@ -92,7 +92,11 @@ void registerServedScheme()
 
 } // namespace
 
-void prepareWebEngine()
+// Chooses the software scene graph, and with it no OpenGL, unless the user chose otherwise; turns
+// off Chromium's sandbox only when running as root (where it cannot start); keeps Chromium from
+// network traffic of its own and from chatter on standard error, keeping whatever flags the user
+// gave it. Registers the scheme of documents handed to read pages (ServedDocuments).
+void prepareBrowser()
 {
     // Qt Quick's OpenGL scene graph, which the engine draws through, cost memory when idle and
     // time to the version page; the software one shows the same pages. (One renderer for both

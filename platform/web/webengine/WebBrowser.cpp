@@ -1,4 +1,4 @@
-#include "platform/web/WebBrowser.h"
+#include "platform/web/webengine/WebBrowser.h"
 
 #include "platform/web/RestrictedPage.h"
 
