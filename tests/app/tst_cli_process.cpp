@@ -5,6 +5,7 @@
 #include "tests/support/AuthProxy.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ClosedPort.h"
+#include "tests/support/CommandLineCases.h"
 #include "tests/support/Environment.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Loopback.h"
@@ -32,7 +33,6 @@ namespace {
 using support::Patience;
 
 using loopback::Checksum;
-const QString Usage = QStringLiteral("Try 'norvohelper-mini --help' for more information.");
 
 const QString Secret = QStringLiteral("s3cret-token");
 
@@ -87,8 +87,8 @@ private slots:
     void aria2DownloadsEachFileOnce();
     void sendToAria2_data();
     void sendToAria2();
-    void sendToABrokenAria2_data();
-    void sendToABrokenAria2();
+    void sendToAnAria2StandIn_data();
+    void sendToAnAria2StandIn();
     void sendToAria2HandsOnASafeName();
     void proxyLogin_data();
     void proxyLogin();
@@ -165,56 +165,8 @@ Ended TestCliProcess::started(const QStringList& arguments, const QString& check
 
 void TestCliProcess::run_data()
 {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("checksum");
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("out");
-    QTest::addColumn<QString>("err");
-    const QString bad = QStringLiteral("not a checksum");
-    const QString version = QStringLiteral(
-        "norvohelper-mini 3.1 (3.1.0.0)\nCopyright (c) 2026 Talvenor. Licensed under the MIT License.\n");
-    QTest::newRow("--version") << QStringList{"--version"} << Checksum << 0 << version << "";
-    // Neither needs the settings to be right.
-    QTest::newRow("-V, a wrong setting") << QStringList{"-V"} << bad << 0 << version << "";
-    QTest::newRow("--help, a wrong setting")
-        << QStringList{"--help"} << bad << 0 << "Usage: norvohelper-mini [options] [LINK...]\n"
-        << "";
-    QStringList addresses = DemoService::files().front().downloadUrls;
-    addresses << DemoService::files().at(1).downloadUrls;
-    QTest::newRow("--get") << QStringList{"--get", link("nvdemo1"), link("nvdemo2")} << Checksum << 0
-                           << addresses.join(u'\n') + u'\n' << "";
-    QTest::newRow("--get, an invalid code")
-        << QStringList{"--get", link("nosuchcode")} << Checksum << 1 << ""
-        << link("nosuchcode") + QStringLiteral(": ") + expected::InvalidCode + u'\n';
-    QTest::newRow("-q: no message, the status tells")
-        << QStringList{"-q", link("nosuchcode"), link("nvdemo2")} << Checksum << 1
-        << DemoService::files().at(1).downloadUrls.join(u'\n') + u'\n' << "";
-    // aria2c -i: the mirrors of one file on one line, then the name to save it under.
-    const QStringList mirrors = DemoService::files().at(2).downloadUrls;
-    QTest::newRow("--aria2") << QStringList{"--aria2", link("nvdemo3"), link("nosuchcode")} << Checksum << 1
-                             << mirrors.join(u'\t') + QStringLiteral("\n  out=报告.pdf\n")
-                             << link("nosuchcode") + QStringLiteral(": ") + expected::InvalidCode + u'\n';
-    QTest::newRow("a wrong setting")
-        << QStringList{"--get", link("nvdemo1")} << bad << 2 << ""
-        << "norvohelper-mini: NORVO_CLIENT_CHECKSUM must be 32 characters of 0-9 "
-           "and A-F (uppercase); it has 14 characters.\n" +
-               Usage + u'\n';
-    const QString badTimeout =
-        "norvohelper-mini: --timeout takes a number of seconds from 0.001 to 3600, like 2.5\n" + Usage +
-        u'\n';
-    for (const char* seconds : {"0", "0.0004", "3600.5", "-1", "1e3", "2s", " 1", "1,5", ""})
-        QTest::addRow("--timeout \"%s\"", seconds)
-            << QStringList{"--timeout", seconds, link("nvdemo1")} << Checksum << 2 << "" << badTimeout;
-    for (const char* seconds : {"0.001", ".5", "2.", "3600"})
-        QTest::addRow("--timeout %s", seconds)
-            << QStringList{"--timeout", seconds, link("nvdemo1")} << Checksum << 0
-            << DemoService::files().front().downloadUrls.join(u'\n') + u'\n' << "";
-    QTest::newRow("--config and --no-config")
-        << QStringList{"--config", "x", "--no-config", link("nvdemo1")} << Checksum << 2 << ""
-        << "norvohelper-mini: --config and --no-config cannot be combined\n" + Usage + u'\n';
-    QTest::newRow("an unknown option")
-        << QStringList{"--get", link("nvdemo1"), "--bogus"} << Checksum << 2 << ""
-        << "norvohelper-mini: Unknown option 'bogus'.\n" + Usage + u'\n';
+    commandline::addLookupColumns();
+    commandline::addLookupRows(m_port);
 }
 
 // Help's first line alone is compared; the rest is the options' list.
@@ -222,10 +174,11 @@ void TestCliProcess::run()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, checksum);
+    QFETCH(quint16, servicePort);
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    const Ended ended = started(arguments, checksum);
+    const Ended ended = started(arguments, checksum, nullptr, servicePort);
     QCOMPARE(ended.err, err);
     QCOMPARE(arguments.contains("--help") ? ended.out.section(u'\n', 0, 0) + u'\n' : ended.out, out);
     QCOMPARE(ended.status, status);
@@ -375,43 +328,36 @@ void TestCliProcess::sendToAria2()
                               qPrintable(aria2.savedFiles().keys().join(QStringLiteral(", "))), Patience);
 }
 
-void TestCliProcess::sendToABrokenAria2_data()
+void TestCliProcess::sendToAnAria2StandIn_data()
 {
-    QTest::addColumn<Aria2Fault>("fault");
-    QTest::addColumn<QString>("message"); // the link's line on standard error
-    QTest::newRow("aria2's own refusal") << Aria2Fault::RpcError << expected::Aria2Refused + "Unauthorized";
-    QTest::newRow("an answer that never ends") << Aria2Fault::EndlessBody << expected::Aria2Unreadable;
-    QTest::newRow("a GID of 50 MB") << Aria2Fault::HugeGid << expected::Aria2Unreadable;
-    QTest::newRow("a byte at a time, past the time limit") << Aria2Fault::Drip << expected::Aria2NoAnswer;
-    QTest::newRow("no answer") << Aria2Fault::Silent << expected::Aria2NoAnswer;
-    QTest::newRow("HTTP 500") << Aria2Fault::Http500 << expected::aria2HttpError(500);
-    QTest::newRow("307 elsewhere: not followed") << Aria2Fault::Redirect307 << expected::aria2HttpError(307);
-    QTest::newRow("a GID with ESC sequences and a line break")
-        << Aria2Fault::EscGid << expected::Aria2Unreadable;
-    QTest::newRow("another call's id") << Aria2Fault::OtherId << expected::Aria2Unreadable;
+    commandline::addSendColumns();
+    commandline::addSendRows(m_port);
 }
 
-// --send against an aria2 that answers wrong or not at all: the link's one line says how, exit 5,
-// nothing on standard output, one call that went nowhere else, within the send's time limit.
-void TestCliProcess::sendToABrokenAria2()
+// --send against an aria2 that takes the call, answers wrong or not at all: the GID alone on standard
+// output, or the link's one line on standard error that says how; one call that went nowhere else,
+// within the send's time limit.
+void TestCliProcess::sendToAnAria2StandIn()
 {
     QFETCH(Aria2Fault, fault);
-    QFETCH(QString, message);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
     Aria2StandIn aria2(fault);
     QProcessEnvironment environment = environmentFor(loopback::host(m_port));
     environment.insert(QStringLiteral("NORVO_ARIA2_RPC"), aria2.rpcAddress());
     environment.insert(QStringLiteral("NORVO_ARIA2_SECRET"), Secret);
-    environment.insert(QStringLiteral("NORVO_REQUEST_TIMEOUT_MS"), QStringLiteral("2000"));
+    environment.insert(QStringLiteral("NORVO_REQUEST_TIMEOUT_MS"),
+                       QString::number(commandline::SendTimeLimitMs));
     QProcess send;
     send.setProcessEnvironment(environment);
     QSignalSpy finished(&send, &QProcess::finished);
     send.start(QStringLiteral(NORVO_PROGRAM), {"--send", link("nvdemo1")});
     QVERIFY(finished.wait(Patience));
     QCOMPARE(send.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(send.exitCode(), 5);
-    QCOMPARE(QString::fromUtf8(send.readAllStandardOutput()), QString());
-    QCOMPARE(QString::fromUtf8(send.readAllStandardError()),
-             link("nvdemo1") + QStringLiteral(": ") + message + u'\n');
+    QCOMPARE(QString::fromUtf8(send.readAllStandardError()), err);
+    QCOMPARE(QString::fromUtf8(send.readAllStandardOutput()), out);
+    QCOMPARE(send.exitCode(), status);
     QCOMPARE(aria2.requests(), 1);
     QCOMPARE(aria2.redirectedRequests(), 0);
 }
@@ -638,7 +584,7 @@ void TestCliProcess::linksOnStandardInput_data()
     const QString hint =
         "norvohelper-mini: standard input is not a terminal and no link was given: use -a - to "
         "read links from it\n" +
-        Usage + u'\n';
+        expected::TryHelp + u'\n';
     const QStringList none;
     QTest::newRow("piped, no display") << none << "pipe" << QString() << hint;
     QTest::newRow("from a file, no display") << none << "file" << QString() << hint;
@@ -656,7 +602,7 @@ void TestCliProcess::linksOnStandardInput_data()
     QTest::newRow("-v, from a file") << QStringList{"-v"} << "file" << QString() << hint;
     QTest::newRow("--json, the null device")
         << QStringList{"--json"} << "null" << QString()
-        << "norvohelper-mini: nothing to look up: give a LINK or --batch-file\n" + Usage + u'\n';
+        << "norvohelper-mini: nothing to look up: give a LINK or --batch-file\n" + expected::TryHelp + u'\n';
 }
 
 // Links given to the program with no argument: where no window could open, the line tells how to

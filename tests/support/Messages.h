@@ -36,5 +36,7 @@ inline const QString OpenThis = QStringLiteral("打开此地址");
 inline const QString SendToAria2 = QStringLiteral("发送到aria2下载");
 // The line before each download address in the result.
 inline const QString Label = QStringLiteral("真实下载地址:");
+// The command line's last line after a usage error.
+inline const QString TryHelp = QStringLiteral("Try 'norvohelper-mini --help' for more information.");
 
 } // namespace expected
