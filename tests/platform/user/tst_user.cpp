@@ -127,7 +127,7 @@ void TestUser::windowFromPoint()
     if (controlOnTop)
         desk.control->raise();
     QVERIFY(desk.show());
-    const HWND expected = hit == Hit::Control   ? desk.control
+    const platform::HWND expected = hit == Hit::Control   ? desk.control
                           : hit == Hit::Sibling ? desk.sibling
                                                 : &desk.window;
     QCOMPARE(WindowFromPoint(desk.onScreen(where)), expected);
@@ -194,7 +194,7 @@ void TestUser::windowRegion()
     QVERIFY(desk.show());
     QVERIFY(SetWindowRgn(desk.control, region, true) != 0);
     QCOMPARE(desk.control->mask(), static_cast<const QRegion&>(region));
-    const HWND atCorner = WindowFromPoint(point(desk.control->mapToGlobal(corner)));
+    const platform::HWND atCorner = WindowFromPoint(point(desk.control->mapToGlobal(corner)));
     QCOMPARE(atCorner, cornerIsCut ? &desk.window : desk.control);
     QCOMPARE(WindowFromPoint(point(desk.control->mapToGlobal(QPoint(40, 16)))), desk.control);
 

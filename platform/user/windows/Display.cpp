@@ -1,0 +1,10 @@
+#include "platform/user/Display.h"
+
+namespace platform {
+
+std::optional<QString> missingDisplay()
+{
+    return std::nullopt;
+}
+
+} // namespace platform
