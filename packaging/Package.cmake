@@ -1,5 +1,6 @@
 # What a distribution ships besides the program: hicolor icons, AppStream metainfo, the licence,
 # a changelog and the man page compressed; then the Debian package of all of it (cpack -G DEB).
+# What Windows users get instead is in packaging/Windows.cmake.
 # The identity comes from app/, where it is kept.
 include(GNUInstallDirs)
 get_directory_property(norvo_app_variables DIRECTORY app VARIABLES)
@@ -8,6 +9,10 @@ foreach(name IN LISTS norvo_app_variables)
     get_directory_property(${name} DIRECTORY app DEFINITION ${name})
   endif()
 endforeach()
+if(WIN32)
+  include(packaging/Windows.cmake)
+  return()
+endif()
 set(NORVO_AUTHOR_HOST "hushwell.example")
 set(NORVO_MAINTAINER "Talvenor <talvenor@${NORVO_AUTHOR_HOST}>")
 set(norvo_package_dir "${CMAKE_CURRENT_BINARY_DIR}/packaging")
