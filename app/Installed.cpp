@@ -1,5 +1,7 @@
 #include "app/Installed.h"
 
+#include "platform/process/ProgramFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -7,8 +9,7 @@ namespace app {
 
 QString installedFile(const QString& name)
 {
-    // The program's own file, through any link it was started by.
-    const QFileInfo program(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+    const QFileInfo program(platform::programFile());
     return QDir::cleanPath(program.absolutePath() + QStringLiteral("/" NORVO_PRIVATE_DIR_FROM_PROGRAM "/") +
                            name);
 }

@@ -1,5 +1,6 @@
 #include "app/Installed.h"
 #include "app/cli/CommandLineFrontEnd.h"
+#include "platform/process/ConsoleRelay.h"
 
 #include <QLibrary>
 #include <QTextStream>
@@ -9,7 +10,7 @@ namespace {
 // Loaded, with the browser engine it links, only when the window opens.
 int runWindow(int& argc, char* argv[])
 {
-    QLibrary window(app::installedFile(QStringLiteral("norvohelper-mini-window.so")));
+    QLibrary window(app::installedFile(QStringLiteral(NORVO_WINDOW_FILE)));
     using RunWindow = int (*)(int*, char*[]);
     const auto run = reinterpret_cast<RunWindow>(window.resolve("norvoRunWindow"));
     if (!run) {
@@ -24,9 +25,13 @@ int runWindow(int& argc, char* argv[])
 int main(int argc, char* argv[])
 {
     // Any argument is for the command line; without one the window opens.
-    if (const auto options = app::parseRunOptions(app::argumentsOf(argc, argv)))
-        return app::runCommandLine(*options, app::installedFile(QStringLiteral("norvohelper-mini-engine")),
-                                   argc, argv);
+    if (const auto options = app::parseRunOptions(app::argumentsOf(argc, argv))) {
+        // Started from a console with nowhere to write, it runs once more on that console.
+        if (const std::optional<int> status = platform::relayToParentConsole())
+            return *status;
+        return app::runCommandLine(*options, app::installedFile(QStringLiteral(NORVO_ENGINE_FILE)), argc,
+                                   argv);
+    }
     if (app::linksPipedWithoutDisplay())
         return app::reportLinksPipedWithoutArgument();
     return runWindow(argc, argv);

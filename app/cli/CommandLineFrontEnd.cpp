@@ -3,6 +3,7 @@
 #include "app/cli/CommandLineLookup.h"
 #include "app/cli/engine/QtChatter.h"
 #include "app/lookup/Settings.h"
+#include "platform/process/StandardStreams.h"
 #include "platform/user/UsesX.h"
 
 #include <QCoreApplication>
@@ -11,11 +12,7 @@
 #include <QProcessEnvironment>
 #include <QTextStream>
 
-#include <csignal>
 #include <cstdio>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace app {
 
@@ -39,13 +36,6 @@ int lookUp(const RunOptions& options, const QString& engineProgram, int& argc, c
     QFile input;
     input.open(stdin, QIODevice::ReadOnly); // a closed one reads as empty
     return runLookups(options, settings, engineProgram, out, err, input);
-}
-
-bool inputCarriesLinks()
-{
-    struct stat input {};
-    return fstat(STDIN_FILENO, &input) == 0 &&
-           (S_ISFIFO(input.st_mode) || S_ISREG(input.st_mode) || S_ISSOCK(input.st_mode));
 }
 
 // As the window finds it before it starts: X is asked for and DISPLAY is not set.
@@ -74,7 +64,7 @@ QStringList argumentsOf(int argc, char* argv[])
 int runCommandLine(const RunOptions& options, const QString& engineProgram, int& argc, char* argv[])
 {
     // A reader that went away shows as a failed write, which ends the run with its own status.
-    std::signal(SIGPIPE, SIG_IGN);
+    platform::ignoreBrokenPipes();
     keepQtChatterOff();
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -87,7 +77,7 @@ int runCommandLine(const RunOptions& options, const QString& engineProgram, int&
         return exitstatus::Ok;
     case RunOptions::Mode::UsageError:
         // Links piped in: how to read them says more than that none was given.
-        if (options.noLinkGiven && inputCarriesLinks())
+        if (options.noLinkGiven && platform::standardInputCarriesData())
             return tellToReadStandardInput(err);
         return reportUsageError(err, options.error);
     case RunOptions::Mode::Lookup:
@@ -98,7 +88,7 @@ int runCommandLine(const RunOptions& options, const QString& engineProgram, int&
 
 bool linksPipedWithoutDisplay()
 {
-    return inputCarriesLinks() && displayMissing();
+    return platform::standardInputCarriesData() && displayMissing();
 }
 
 int reportLinksPipedWithoutArgument()

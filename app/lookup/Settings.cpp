@@ -3,8 +3,8 @@
 #include "app/lookup/Addresses.h"
 #include "app/lookup/SettingsFile.h"
 #include "app/lookup/WholeNumber.h"
+#include "platform/process/SettingsFolder.h"
 
-#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -211,8 +211,8 @@ SettingsOrError readSettings(const QProcessEnvironment& environment, const Setti
 
 QString defaultSettingsFile()
 {
-    // Generic, not per application: the window and the command line name themselves differently.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    // The user's, not per application: the window and the command line name themselves differently.
+    const QString folder = platform::settingsFolder();
     // No config folder is no file, never one under the root.
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/norvohelper-mini/config");
 }

@@ -59,7 +59,8 @@ struct SettingsOrError {
 // (author-host, ..., aria2-secret), else from its built-in value.
 SettingsOrError readSettings(const QProcessEnvironment& environment, const SettingsFile& file = {});
 
-// $XDG_CONFIG_HOME/norvohelper-mini/config (~/.config/... when unset), through QStandardPaths.
+// $XDG_CONFIG_HOME/norvohelper-mini/config (~/.config/... when unset) on Linux,
+// %APPDATA%/norvohelper-mini/config on Windows.
 QString defaultSettingsFile();
 
 } // namespace app

@@ -5,33 +5,20 @@
 #include <QIODevice>
 #include <QTextStream>
 
-#include <cerrno>
-#include <unistd.h>
-
 namespace app {
 
-EngineServer::EngineServer(int input, QIODevice& output)
-    : m_input(input)
-    , m_notifier(input, QSocketNotifier::Read)
-    , m_output(output)
+EngineServer::EngineServer(QIODevice& output)
+    : m_output(output)
 {
-    connect(&m_notifier, &QSocketNotifier::activated, this, &EngineServer::readInput);
+    connect(&m_input, &platform::StandardInput::received, this, &EngineServer::readInput);
+    connect(&m_input, &platform::StandardInput::ended, this, &EngineServer::inputEnded);
 }
 
 EngineServer::~EngineServer() = default;
 
-void EngineServer::readInput()
+void EngineServer::readInput(const QByteArray& bytes)
 {
-    char buffer[64 * 1024];
-    const ssize_t read = ::read(m_input, buffer, sizeof buffer);
-    if (read < 0 && (errno == EINTR || errno == EAGAIN))
-        return;
-    if (read <= 0) {
-        m_notifier.setEnabled(false);
-        emit inputEnded();
-        return;
-    }
-    m_frames.append(QByteArray(buffer, read));
+    m_frames.append(bytes);
     while (const std::optional<QByteArray> message = m_frames.next()) {
         if (const std::optional<EngineTask> task = taskFrom(*message))
             take(*task);

@@ -2,9 +2,9 @@
 
 #include "app/cli/engine/EngineMessages.h"
 #include "app/cli/engine/Frames.h"
+#include "platform/process/StandardInput.h"
 
 #include <QObject>
-#include <QSocketNotifier>
 
 #include <map>
 #include <memory>
@@ -17,13 +17,13 @@ class WebBrowser;
 
 namespace app {
 
-// The engine program's side: takes tasks from a pipe, gives each a read view of its own, and
-// writes each one's answer when its load has ended. A stopped task gets none.
+// The engine program's side: takes tasks from standard input, gives each a read view of its own,
+// and writes each one's answer to `output` when its load has ended. A stopped task gets none.
 class EngineServer : public QObject {
     Q_OBJECT
 
 public:
-    EngineServer(int input, QIODevice& output);
+    explicit EngineServer(QIODevice& output);
     ~EngineServer() override;
 
 signals:
@@ -31,12 +31,11 @@ signals:
     void inputEnded();
 
 private:
-    void readInput();
+    void readInput(const QByteArray& bytes);
     void take(const EngineTask& task);
     void answer(quint32 id);
 
-    const int m_input;
-    QSocketNotifier m_notifier;
+    platform::StandardInput m_input;
     FrameReader m_frames;
     QIODevice& m_output;
     std::map<quint32, std::unique_ptr<platform::WebBrowser>> m_browsers;

@@ -2,6 +2,8 @@
 // a reply it cannot read itself, so that a run whose replies are all JSON loads no engine library.
 #include "app/cli/engine/EngineServer.h"
 #include "app/cli/engine/QtChatter.h"
+#include "platform/process/ParentWatch.h"
+#include "platform/process/StandardStreams.h"
 #include "platform/web/PrepareBrowser.h"
 
 #include <QApplication>
@@ -9,27 +11,12 @@
 
 #include <cstdlib>
 
-#include <signal.h>
-#include <sys/prctl.h>
-#include <unistd.h>
-
-namespace {
-
-// The command line passes its pid as the one argument: one that ended before the engine watched
-// for it has left the engine to another parent.
-bool parentGone(int argc, char* argv[])
-{
-    return argc < 2 || std::strtoll(argv[1], nullptr, 10) != ::getppid();
-}
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     // However the command line ends, killed included, the engine goes with it, stopped or stuck as
-    // it may be.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (parentGone(argc, argv))
+    // it may be. The command line passes its pid as the one argument: one that ended before the
+    // engine watched for it has left the engine to another parent.
+    if (argc < 2 || !platform::endWithParent(std::strtoll(argv[1], nullptr, 10)))
         return 1;
     // It shows nothing: offscreen, with a run's results the same with a display or without one.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -45,9 +32,9 @@ int main(int argc, char* argv[])
     app::keepQtChatterOff();
     QApplication application(argc, argv);
     QFile output;
-    if (!output.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!platform::openBinaryStandardOutput(output))
         return 2;
-    app::EngineServer server(STDIN_FILENO, output);
+    app::EngineServer server(output);
     QObject::connect(&server, &app::EngineServer::inputEnded, &application, &QCoreApplication::quit);
     return application.exec();
 }
