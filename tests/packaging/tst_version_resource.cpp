@@ -59,6 +59,13 @@ std::optional<QString> text(const QByteArray& record, const QString& key)
                                    static_cast<qsizetype>(wcsnlen(characters, units->size() / 2)));
 }
 
+QString builtInHomePage()
+{
+    app::Settings settings;
+    settings.AuthorHost = QString::fromLatin1(app::DefaultAuthorHost);
+    return settings.HomePageUrl();
+}
+
 struct FreeModule {
     void operator()(HMODULE module) const { FreeLibrary(module); }
 };
@@ -119,8 +126,7 @@ private slots:
         QTest::newRow("InternalName") << "InternalName" << QStringLiteral("Norvohelper-mini3.1");
         QTest::newRow("OriginalFilename") << "OriginalFilename" << QStringLiteral("Norvohelper-mini3.1.exe");
         // The home page at the built-in host: the file cannot follow a setting.
-        QTest::newRow("CompanyName")
-            << "CompanyName" << app::Settings{QString::fromLatin1(app::DefaultAuthorHost)}.HomePageUrl();
+        QTest::newRow("CompanyName") << "CompanyName" << builtInHomePage();
     }
 
     void strings()
