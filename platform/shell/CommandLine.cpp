@@ -70,14 +70,19 @@ QStringList splitArguments(QStringView text)
     return arguments;
 }
 
+ProgramAndParameters splitProgram(const QString& commandLine)
+{
+    qsizetype end = 0;
+    QString program = programName(commandLine, end);
+    return {program, QStringView(commandLine).mid(skipBlanks(commandLine, end)).toString()};
+}
+
 QStringList splitCommandLine(const QString& commandLine)
 {
     if (commandLine.isEmpty())
         return {};
-    qsizetype end = 0;
-    QStringList items{programName(commandLine, end)};
-    items += splitArguments(QStringView(commandLine).mid(end));
-    return items;
+    const ProgramAndParameters split = splitProgram(commandLine);
+    return QStringList{split.program} + splitArguments(split.parameters);
 }
 
 } // namespace platform

@@ -16,4 +16,12 @@ QStringList splitCommandLine(const QString& commandLine);
 // The arguments alone, by the argument rules above.
 QStringList splitArguments(QStringView text);
 
+// The program name, as above, and the rest of the line after it, unsplit, without the blanks
+// between them: what the program's own runtime takes its arguments from.
+struct ProgramAndParameters {
+    QString program;
+    QString parameters;
+};
+ProgramAndParameters splitProgram(const QString& commandLine);
+
 } // namespace platform

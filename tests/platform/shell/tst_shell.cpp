@@ -62,6 +62,8 @@ class TestShell : public QObject {
 private slots:
     void splitsAsTheRuntimeDoes_data();
     void splitsAsTheRuntimeDoes();
+    void parametersStayAsWritten_data();
+    void parametersStayAsWritten();
     void browserLineOpensTheDefaultBrowser_data();
     void browserLineOpensTheDefaultBrowser();
     void browserLineWithoutOneWebAddressStartsNothing_data();
@@ -102,6 +104,33 @@ void TestShell::splitsAsTheRuntimeDoes()
     QFETCH(QString, line);
     QFETCH(QStringList, items);
     QCOMPARE(splitCommandLine(line), items);
+}
+
+// What Windows's shell is given: the program, and the rest for the program's own runtime to split.
+void TestShell::parametersStayAsWritten_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("parameters");
+    QTest::newRow("no parameters") << "p"
+                                   << "p"
+                                   << "";
+    QTest::newRow("blanks before them go, inside and after them stay") << "p \t \"a  b\" \\\"c\"\"  "
+                                                                       << "p"
+                                                                       << "\"a  b\" \\\"c\"\"  ";
+    QTest::newRow("quoted program") << R"("C:\a b\p.exe" x "" y)"
+                                    << R"(C:\a b\p.exe)"
+                                    << R"(x "" y)";
+}
+
+void TestShell::parametersStayAsWritten()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, program);
+    QFETCH(QString, parameters);
+    const ProgramAndParameters split = splitProgram(line);
+    QCOMPARE(split.program, program);
+    QCOMPARE(split.parameters, parameters);
 }
 
 void TestShell::browserLineOpensTheDefaultBrowser_data()
