@@ -25,6 +25,8 @@ set(ZLIB_USE_STATIC_LIBS ON)
 set(ENV{PKG_CONFIG_LIBDIR} "${windowsQt}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 
-# Qt's DLLs and the compiler's runtime lie in one folder, which tools/wine-run gives Wine.
+# Qt's DLLs and the compiler's runtime lie in one folder, which tools/wine-run gives Wine, in a
+# prefix of the build's own.
 get_filename_component(sourceDir "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
-set(CMAKE_CROSSCOMPILING_EMULATOR env "NORVO_WINDOWS_QT=${windowsQt}" "${sourceDir}/tools/wine-run")
+set(CMAKE_CROSSCOMPILING_EMULATOR env "NORVO_WINDOWS_QT=${windowsQt}" "NORVO_WINDOWS_BUILD=${CMAKE_BINARY_DIR}"
+                                     "${sourceDir}/tools/wine-run")
