@@ -35,6 +35,28 @@ HANDLE inheritable(HANDLE handle, OwnedHandle& copy)
     return copy.get();
 }
 
+// Our programs write UTF-8: a console shows their lines as that while one runs, and as it did
+// before once it has ended.
+class Utf8Console {
+public:
+    Utf8Console()
+        : m_previous(GetConsoleOutputCP())
+    {
+        if (m_previous != 0 && m_previous != CP_UTF8)
+            SetConsoleOutputCP(CP_UTF8);
+    }
+    ~Utf8Console()
+    {
+        if (m_previous != 0 && m_previous != CP_UTF8)
+            SetConsoleOutputCP(m_previous);
+    }
+    Utf8Console(const Utf8Console&) = delete;
+    Utf8Console& operator=(const Utf8Console&) = delete;
+
+private:
+    const UINT m_previous;
+};
+
 HANDLE jobEndingWithThisProcess()
 {
     const HANDLE job = CreateJobObjectW(nullptr, nullptr);
@@ -61,6 +83,7 @@ std::optional<DWORD> relay(const std::wstring& program, std::wstring commandLine
     startup.hStdError = inheritable(handles.error, error);
     // Closed with this process, the job's last handle: that ends what runs in it.
     static const OwnedHandle job(jobEndingWithThisProcess());
+    const Utf8Console utf8;
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
                         nullptr, nullptr, &startup, &started))
