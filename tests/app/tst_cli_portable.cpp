@@ -1,5 +1,6 @@
 // The real norvohelper-mini started from the command line against the demo service in this process:
-// this build's program (tst_cli_portable), or the Windows build's under Wine (tst_cli_portable_wine).
+// this build's program (tst_cli_portable), or under Wine the Windows build's norvohelper-mini.exe
+// (tst_cli_portable_wine) or the norvohelper-mini.com a console runs (tst_cli_portable_wine_console).
 // The rows it shares with tst_cli_process, links from a batch file, replies only the engine can read,
 // and its output whole through a pipe and into a file.
 #include "app/lookup/Settings.h"
@@ -31,7 +32,8 @@ using loopback::Checksum;
 using support::Patience;
 
 #ifdef NORVO_WINDOWS_PROGRAM
-// The Windows build's program, started through Wine in a prefix of this test's own.
+// The Windows build's program, started through Wine in a prefix of this test's own. It writes its
+// standard output and error through the C runtime's text mode, which ends each line with CR LF.
 constexpr bool UnderWine = true;
 const QString Program = QStringLiteral("wine");
 const QStringList ProgramArguments{QStringLiteral(NORVO_WINDOWS_PROGRAM)};
@@ -47,8 +49,14 @@ struct Ended {
     QString err;
 };
 
-// How a test hands the started program its standard output, and reads it back once it ended.
+// What a test does to the program's channels before it starts: a file for its standard output.
 using OutputTo = std::function<void(QProcess&)>;
+
+// Lines as the program under test prints them.
+QString printed(QString lines)
+{
+    return UnderWine ? lines.replace(u'\n', QLatin1String("\r\n")) : lines;
+}
 
 QString addressLines(const QStringList& addresses)
 {
@@ -168,9 +176,9 @@ void TestCliPortable::run()
     QFETCH(QString, out);
     QFETCH(QString, err);
     const Ended ended = started(arguments, environmentFor(servicePort, checksum));
-    const QString printed = QString::fromUtf8(ended.out);
-    QCOMPARE(ended.err, err);
-    QCOMPARE(arguments.contains("--help") ? printed.section(u'\n', 0, 0) + u'\n' : printed, out);
+    const QString output = QString::fromUtf8(ended.out);
+    QCOMPARE(ended.err, printed(err));
+    QCOMPARE(arguments.contains("--help") ? output.section(u'\n', 0, 0) + u'\n' : output, printed(out));
     QCOMPARE(ended.status, status);
 }
 
@@ -193,8 +201,8 @@ void TestCliPortable::sendToAnAria2StandIn()
     environment.insert(QStringLiteral("NORVO_REQUEST_TIMEOUT_MS"),
                        QString::number(commandline::SendTimeLimitMs));
     const Ended ended = started({"--send", link("nvdemo1")}, environment);
-    QCOMPARE(ended.err, err);
-    QCOMPARE(QString::fromUtf8(ended.out), out);
+    QCOMPARE(ended.err, printed(err));
+    QCOMPARE(QString::fromUtf8(ended.out), printed(out));
     QCOMPARE(ended.status, status);
     QCOMPARE(aria2.requests(), 1);
     QCOMPARE(aria2.redirectedRequests(), 0);
@@ -229,8 +237,8 @@ void TestCliPortable::batchFile()
     const Ended ended = standardInput ? started({"-a", "-"}, environmentFor(m_port), links)
                                       : started({"-a", programPath(file.fileName())}, environmentFor(m_port));
     QCOMPARE(ended.err, QString());
-    QCOMPARE(QString::fromUtf8(ended.out),
-             addressLines(DemoService::files().at(2).downloadUrls + DemoService::files().at(0).downloadUrls));
+    QCOMPARE(QString::fromUtf8(ended.out), printed(addressLines(DemoService::files().at(2).downloadUrls +
+                                                                DemoService::files().at(0).downloadUrls)));
     QCOMPARE(ended.status, 0);
 }
 
@@ -255,6 +263,12 @@ void TestCliPortable::replyTheEngineReads_data()
     QTest::newRow("HTML that names no file")
         << html << QByteArray("<html><body><h1>系统维护中</h1><p>请稍后再试</p></body></html>") << 1
         << QString() << expected::InvalidCode;
+    // The browser engine's body text leaves out what a style hides; Qt's reader of HTML, which the
+    // Windows engine reads with, keeps it, so that the reply names a file and gives no address.
+    QTest::newRow("HTML whose only file name is hidden")
+        << html
+        << QByteArray("<html><body><div style=\"display:none\">FileName</div><p>维护中</p></body></html>")
+        << (UnderWine ? 3 : 1) << QString() << (UnderWine ? expected::NoAddresses : expected::InvalidCode);
     // Not one JSON document: the chain of replacements makes the result box's lines of it.
     QTest::newRow("plain text that is not JSON")
         << QByteArray("text/plain; charset=utf-8")
@@ -278,8 +292,9 @@ void TestCliPortable::replyTheEngineReads()
                      {200, contentType, body});
     const QString page = loopback::shareLink(service.port(), code);
     const Ended ended = started({page}, environmentFor(service.port()));
-    QCOMPARE(ended.err, message.isEmpty() ? QString() : page + QStringLiteral(": ") + message + u'\n');
-    QCOMPARE(QString::fromUtf8(ended.out), out);
+    QCOMPARE(ended.err,
+             message.isEmpty() ? QString() : printed(page + QStringLiteral(": ") + message + u'\n'));
+    QCOMPARE(QString::fromUtf8(ended.out), printed(out));
     QCOMPARE(ended.status, status);
 }
 
@@ -313,8 +328,9 @@ void TestCliPortable::outputReachesItWhole()
         QVERIFY(written.open(QIODevice::ReadOnly));
         out = written.readAll();
     }
-    QCOMPARE(out.size(), addressLines(addresses).toUtf8().size());
-    QCOMPARE(QString::fromUtf8(out), addressLines(addresses));
+    const QString whole = printed(addressLines(addresses));
+    QCOMPARE(out.size(), whole.toUtf8().size());
+    QCOMPARE(QString::fromUtf8(out), whole);
 }
 
 QTEST_GUILESS_MAIN(TestCliPortable)

@@ -51,7 +51,7 @@ QProcessEnvironment WinePrefix::environment(QProcessEnvironment base) const
 // start one of its own; its helpers then start once, not for every program.
 bool WinePrefix::start(QString& error)
 {
-    if (!m_folder.isValid()) {
+    if (!m_folder.isValid() || !QDir(m_folder.path()).mkdir(QStringLiteral("prefix"))) {
         error = QStringLiteral("no folder for the prefix: ") + m_folder.errorString();
         return false;
     }
