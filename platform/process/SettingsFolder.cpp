@@ -4,6 +4,9 @@
 
 namespace platform {
 
+const char SettingsFolderVariable[] = "XDG_CONFIG_HOME";
+
+// Qt follows the variable itself.
 QString settingsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);

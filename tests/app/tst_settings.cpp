@@ -1,5 +1,6 @@
 #include "app/lookup/Settings.h"
 #include "app/lookup/SettingsFile.h"
+#include "platform/process/SettingsFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -74,7 +75,8 @@ void TestSettings::init()
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
     // No settings file of the machine's counts.
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_folder->filePath(QStringLiteral("config-home"))));
+    qputenv(platform::SettingsFolderVariable,
+            QFile::encodeName(QDir::toNativeSeparators(m_folder->filePath(QStringLiteral("config-home")))));
 }
 
 QString TestSettings::writeFile(const QByteArray& text, QFileDevice::Permissions permissions)

@@ -27,19 +27,47 @@ class TestProcessWindows : public QObject {
     Q_OBJECT
 
 private slots:
+    void settingsFolderIsTheRoamingApplicationData_data();
     void settingsFolderIsTheRoamingApplicationData();
+    void settingsFolderIsTheOneAPPDATANames();
     void linesAndStatusReachPipesAndFiles_data();
     void linesAndStatusReachPipesAndFiles();
     void companionKilledEndsTheProgram();
 };
 
+void TestProcessWindows::settingsFolderIsTheRoamingApplicationData_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::newRow("APPDATA as Windows sets it") << QByteArray();
+    QTest::newRow("APPDATA not set") << QByteArray("unset");
+    QTest::newRow("APPDATA not absolute") << QByteArray("AppData");
+}
+
 void TestProcessWindows::settingsFolderIsTheRoamingApplicationData()
 {
+    QFETCH(QByteArray, variable);
+    const QByteArray asSet = qgetenv("APPDATA");
+    if (variable == "unset")
+        qunsetenv("APPDATA");
+    else if (!variable.isEmpty())
+        qputenv("APPDATA", variable);
+
     const QString folder = platform::settingsFolder();
-    QVERIFY(!folder.isEmpty());
-    QCOMPARE(folder, QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA")));
+    qputenv("APPDATA", asSet);
+
+    QCOMPARE(folder, QDir::fromNativeSeparators(QString::fromLocal8Bit(asSet)));
+    QVERIFY2(folder.endsWith(QLatin1String("/AppData/Roaming")), qPrintable(folder));
     // Qt's own generic location is the machine's local folder, which does not follow the user.
     QVERIFY(folder != QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+void TestProcessWindows::settingsFolderIsTheOneAPPDATANames()
+{
+    const QByteArray asSet = qgetenv("APPDATA");
+    qputenv("APPDATA", "C:\\elsewhere\\Roaming");
+    const QString folder = platform::settingsFolder();
+    qputenv("APPDATA", asSet);
+    QCOMPARE(folder, QStringLiteral("C:/elsewhere/Roaming"));
 }
 
 void TestProcessWindows::linesAndStatusReachPipesAndFiles_data()
