@@ -22,15 +22,15 @@ int shellValue(const QString& shell, const char* key)
 
 } // namespace
 
-XDisplay::XDisplay(QProcessEnvironment environment, const QString& log)
+XDisplay::XDisplay(QProcessEnvironment environment, const QString& log, QSize screen)
     : m_environment(std::move(environment))
 {
     // Xvfb picks a free display and writes its number to standard output.
     m_xvfb = std::make_unique<ChildProcess>(
         QStringLiteral("Xvfb"),
         QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                    QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp")},
+                    QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                    QStringLiteral("-nolisten"), QStringLiteral("tcp")},
         m_environment, [&](QProcess& process) { process.setStandardErrorFile(log); });
     const QString number = firstLine(m_xvfb->process(), Patience);
     if (!QRegularExpression(QStringLiteral("^\\d+$")).match(number).hasMatch())

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -23,9 +24,9 @@ inline constexpr int ToolTimeout = 10000;
 // pointer and keyboard input, xclip for the clipboard, ImageMagick's import for screenshots.
 class XDisplay {
 public:
-    // Starts Xvfb on a free display, its messages in `log`. The tools run in `environment` with the
-    // display's DISPLAY.
-    XDisplay(QProcessEnvironment environment, const QString& log);
+    // Starts Xvfb on a free display of `screen` pixels, its messages in `log`. The tools run in
+    // `environment` with the display's DISPLAY.
+    XDisplay(QProcessEnvironment environment, const QString& log, QSize screen = QSize(1024, 768));
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
 
