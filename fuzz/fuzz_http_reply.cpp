@@ -4,11 +4,11 @@
 // the decoders see bytes that need no head first. The first byte picks that coding and the size of
 // the pieces the bytes come in; each reading is done whole and in those pieces, which must agree.
 
-#include "app/cli/BodyText.h"
 #include "fuzz/Require.h"
 #include "platform/http/BodyReader.h"
 #include "platform/http/ContentDecoder.h"
 #include "platform/http/HttpHead.h"
+#include "platform/web/BodyText.h"
 #include "tests/support/Pieces.h"
 
 #include <QList>
@@ -158,7 +158,7 @@ void checkDecoding(QByteArrayView coding, QByteArrayView bytes, qsizetype piece)
 
 void checkText(const QByteArray& body, const QByteArray& contentType)
 {
-    const std::optional<QString> text = app::bodyText(body, contentType);
+    const std::optional<QString> text = platform::bodyText(body, contentType);
     require(text || contentType.toLower().contains("charset="), "a body without a charset is read");
     const bool plainUtf8 = !QStringConverter::encodingForData(body) && QByteArrayView(body).isValidUtf8();
     if (text && plainUtf8 && !contentType.toLower().contains("charset="))

@@ -1,15 +1,17 @@
 #include "app/cli/ServiceRequest.h"
 
-#include "app/cli/BodyText.h"
 #include "app/cli/EngineClient.h"
 #include "app/lookup/JsonReply.h"
 #include "app/lookup/Messages.h"
+#include "platform/web/BodyText.h"
 
 #include <utility>
 
 namespace app {
 
+using platform::bodyText;
 using platform::HtmlDocument;
+using platform::shownAsItIs;
 
 ServiceRequest::ServiceRequest(const Settings& settings, EngineClient& engine, QNetworkCookieJar& cookies,
                                QString address, QDeadlineTimer timeLimit, WaitAsked waitAsked)

@@ -167,6 +167,13 @@ bool isChunked(const HttpHead& head)
     return head.field("Transfer-Encoding").toLower().contains("chunked");
 }
 
+FetchedReply untold(int netError)
+{
+    FetchedReply reply;
+    reply.engineless = failedWith(netError);
+    return reply;
+}
+
 } // namespace
 
 std::optional<std::chrono::milliseconds> retryAfter(QByteArrayView value, const QDateTime& now)
@@ -218,6 +225,7 @@ void HttpFetch::request()
     m_bodyReader.reset();
     m_decoder.reset();
     m_rawBytes = 0;
+    m_answered = false;
     m_body.clear();
 
     m_socket = isSecure(m_address) ? std::make_unique<QSslSocket>() : std::make_unique<QTcpSocket>();
@@ -264,6 +272,7 @@ void HttpFetch::received()
 
 void HttpFetch::take(QByteArrayView bytes)
 {
+    m_answered = m_answered || !bytes.isEmpty();
     if (m_phase != Phase::Body)
         bytes = takeHead(bytes);
     if (m_phase == Phase::Body && !m_ended && !bytes.isEmpty())
@@ -284,7 +293,7 @@ QByteArrayView HttpFetch::takeHead(QByteArrayView bytes)
         return {};
     case HeadReader::State::NotHttp:
         // What a peer that speaks something else comes to, the engine tells.
-        end({});
+        end(untold(neterror::InvalidHttpResponse));
         return {};
     case HeadReader::State::Malformed:
         end({failedWith(neterror::InvalidHttpResponse)});
@@ -463,7 +472,7 @@ void HttpFetch::closed()
     if (m_ended)
         return;
     if (m_phase != Phase::Body) {
-        end({});
+        end(untold(m_answered ? neterror::ResponseHeadersTruncated : neterror::EmptyResponse));
         return;
     }
     m_bodyReader->closed();

@@ -30,6 +30,13 @@ struct FetchedReply {
     QByteArray contentType = {};
     // How long a service that is busy (429, 503) asks to be left alone, when it says.
     std::optional<std::chrono::milliseconds> retryAfter = std::nullopt;
+    // Where there is no outcome, the end Chromium's rules give it as far as they go without the
+    // engine, for a reader that has none to ask: ERR_EMPTY_RESPONSE for a connection closed before
+    // any byte came, ERR_RESPONSE_HEADERS_TRUNCATED for one closed within the head (over http the
+    // engine would read what came as the whole head), ERR_INVALID_HTTP_RESPONSE for bytes that are
+    // no HTTP/1.x (as on any port but the scheme's own, where the engine would read them as the
+    // body of an HTTP/0.9 reply).
+    platform::LoadOutcome engineless = {};
 };
 
 // How long a Retry-After value asks a client to wait from `now`: a number of seconds, or an HTTP
@@ -50,6 +57,8 @@ public:
     ~HttpFetch() override;
 
     void start();
+    // Where the last request went: the address asked for, after the redirects followed so far.
+    const QUrl& address() const { return m_address; }
 
 signals:
     void finished(const platform::http::FetchedReply& reply);
@@ -90,6 +99,8 @@ private:
     std::optional<BodyReader> m_bodyReader;
     std::optional<ContentDecoder> m_decoder;
     qint64 m_rawBytes = 0;
+    // Whether any byte of this request's answer came.
+    bool m_answered = false;
     QByteArray m_body;
     bool m_ended = false;
 };

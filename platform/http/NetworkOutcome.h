@@ -8,6 +8,7 @@
 // same outcome whether the engine or HttpFetch met it.
 namespace platform::neterror {
 constexpr int Failed = -2;
+constexpr int Aborted = -3; // ERR_ABORTED: a navigation the engine does not go through with
 constexpr int ConnectionClosed = -100;
 constexpr int ConnectionRefused = -102;
 constexpr int NameNotResolved = -105;
@@ -17,10 +18,12 @@ constexpr int InvalidRedirect = -303;
 constexpr int TooManyRedirects = -310;
 constexpr int UnsafeRedirect = -311;
 constexpr int InvalidChunkedEncoding = -321;
+constexpr int EmptyResponse = -324;
 constexpr int ResponseHeadersTooBig = -325;
 constexpr int ContentDecodingFailed = -330;
 constexpr int ContentLengthMismatch = -354;
 constexpr int IncompleteChunkedEncoding = -355;
+constexpr int ResponseHeadersTruncated = -357;
 constexpr int InvalidHttpResponse = -370;
 } // namespace platform::neterror
 

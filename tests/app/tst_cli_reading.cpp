@@ -1,7 +1,7 @@
 // How the command line reads what it fetched: the outcome of a request, as the engine would tell
 // it, and the text of a body, as the engine would decode it.
-#include "app/cli/BodyText.h"
 #include "platform/http/NetworkOutcome.h"
+#include "platform/web/BodyText.h"
 
 #include <QtTest>
 
@@ -130,7 +130,7 @@ void TestCliReading::bodyText()
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, contentType);
     QFETCH(QVariant, text);
-    const std::optional<QString> read = app::bodyText(body, contentType);
+    const std::optional<QString> read = platform::bodyText(body, contentType);
     QCOMPARE(read.has_value(), !text.isNull());
     QCOMPARE(read.value_or(QString()), text.toString());
 }
@@ -151,7 +151,7 @@ void TestCliReading::shownAsItIs()
 {
     QFETCH(QByteArray, contentType);
     QFETCH(bool, asItIs);
-    QCOMPARE(app::shownAsItIs(contentType), asItIs);
+    QCOMPARE(platform::shownAsItIs(contentType), asItIs);
 }
 
 QTEST_GUILESS_MAIN(TestCliReading)

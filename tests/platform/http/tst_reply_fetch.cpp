@@ -38,7 +38,8 @@ const QByteArray Json = R"({"DownloadUrl":[{"Url":"http://dl.example/f"}]})";
 const QString Key = QStringLiteral("reply");
 const QString Target = QStringLiteral("/?pickcode=reply");
 
-// What a fetch told, in a form a table compares; `told` is false when it left the end to the engine.
+// What a fetch told, in a form a table compares; `told` is false when it left the end to the engine,
+// and the end is then the one it gives a reader without one.
 struct Told {
     bool told = false;
     Status status = Status::Refused;
@@ -57,12 +58,9 @@ std::optional<Told> fetched(const QUrl& address, qint64 cap = Cap, QNetworkCooki
     QObject::connect(&fetch, &platform::http::HttpFetch::finished,
                      [&](const platform::http::FetchedReply& reply) {
                          ++reports;
-                         told = Told{reply.outcome.has_value(), {}, {}, 0, reply.body, reply.retryAfter};
-                         if (reply.outcome) {
-                             told->status = reply.outcome->status;
-                             told->domain = reply.outcome->domain;
-                             told->code = reply.outcome->code;
-                         }
+                         const LoadOutcome end = reply.outcome.value_or(reply.engineless);
+                         told = Told{reply.outcome.has_value(), end.status, end.domain, end.code, reply.body,
+                                     reply.retryAfter};
                      });
     fetch.start();
     const QDeadlineTimer deadline(support::Patience);
@@ -253,10 +251,12 @@ void TestReplyFetch::framing_data()
         << 200 << QByteArray("{}");
     QTest::newRow("a malformed status line")
         << QByteArray("HTTP/1.1 OK\r\n\r\n") << true << Status::Failed << -370 << QByteArray();
-    // What these come to, the engine tells, as the window's does.
-    QTest::newRow("closed with no answer") << QByteArray() << false << Status::Refused << 0 << QByteArray();
+    // What these come to, the engine tells; without it, Chromium's errors for them.
+    QTest::newRow("closed with no answer") << QByteArray() << false << Status::Failed << -324 << QByteArray();
+    QTest::newRow("closed within the head") << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: applic") << false
+                                            << Status::Failed << -357 << QByteArray();
     QTest::newRow("another protocol")
-        << QByteArray("SSH-2.0-FileName\r\n") << false << Status::Refused << 0 << QByteArray();
+        << QByteArray("SSH-2.0-FileName\r\n") << false << Status::Failed << -370 << QByteArray();
 }
 
 // Replies byte for byte as a server sends them, then the connection closed.
@@ -272,8 +272,6 @@ void TestReplyFetch::framing()
     const std::optional<Told> ended = fetched(QUrl(server.url("/raw")));
     QVERIFY(ended);
     QCOMPARE(ended->told, told);
-    if (!told)
-        return;
     QCOMPARE(ended->status, status);
     QCOMPARE(ended->code, code);
     QCOMPARE(ended->body, body);

@@ -1,4 +1,5 @@
 #include "tests/support/ClosedPort.h"
+#include "tests/support/Completions.h"
 #include "tests/support/CompressedZeros.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/Patience.h"
@@ -42,6 +43,8 @@ Q_DECLARE_METATYPE(Ending)
 
 namespace {
 
+using support::Completions;
+using support::describe;
 using support::Patience;
 
 const QByteArray UserFlags = "--disable-features=BrowsingTopics --no-pings";
@@ -51,55 +54,6 @@ const QByteArray ServiceReply =
 // renderer may grow before the next look at it ends the load: a tenth of a second at loopback speed.
 constexpr qint64 WindowCap = 8 * 1024 * 1024;
 constexpr qint64 GrowthBound = 3 * WindowCap + 32 * 1024 * 1024 + 200 * 1024 * 1024;
-
-QString describe(const HtmlDocument& document)
-{
-    if (document.isNull())
-        return QStringLiteral("<no document>");
-    if (document.Body().isNull())
-        return QStringLiteral("<no body>");
-    return document.Body().InnerText();
-}
-
-// A succeeded load by its document, any other by how it ended.
-QString describe(const Completion& completion)
-{
-    switch (completion.outcome.status) {
-    case Status::Succeeded:
-        return describe(completion.document);
-    case Status::Failed:
-        return completion.document.isNull() ? QStringLiteral("<failed>")
-                                            : QStringLiteral("<failed, a document>");
-    case Status::Stopped:
-        return QStringLiteral("<stopped>");
-    case Status::RendererGone:
-        return QStringLiteral("<renderer gone>");
-    case Status::Refused:
-        return QStringLiteral("<refused>");
-    case Status::TooLarge:
-        return QStringLiteral("<too large>");
-    }
-    return QStringLiteral("<unknown>");
-}
-
-QString describe(const WebBrowser& browser)
-{
-    return describe(Completion{browser.Outcome(), browser.Document()});
-}
-
-// How each DocumentComplete of a browser ended, in order.
-class Completions {
-public:
-    explicit Completions(WebBrowser& browser)
-    {
-        QObject::connect(&browser, &WebBrowser::DocumentComplete, &browser,
-                         [this, &browser] { m_texts.append(describe(browser)); });
-    }
-    const QStringList& texts() const { return m_texts; }
-
-private:
-    QStringList m_texts;
-};
 
 // The body text of the page now shown, asked for behind anything already sent to the renderer.
 QString shownText(WebBrowser& browser)

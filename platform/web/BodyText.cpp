@@ -1,9 +1,9 @@
-#include "app/cli/BodyText.h"
+#include "platform/web/BodyText.h"
 
 #include <QByteArrayList>
 #include <QStringDecoder>
 
-namespace app {
+namespace platform {
 
 namespace {
 
@@ -52,4 +52,4 @@ std::optional<QString> bodyText(const QByteArray& body, const QByteArray& conten
     return QString(decode(body));
 }
 
-} // namespace app
+} // namespace platform

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace app {
+namespace platform {
 
 // The text of a reply's body as the browser engine decodes it: by its byte order mark, else by the
 // charset of its Content-Type, else as UTF-8. Nothing for a charset other than a UTF: the engine
@@ -16,4 +16,4 @@ std::optional<QString> bodyText(const QByteArray& body, const QByteArray& conten
 // markup, whose entities and tags it reads.
 bool shownAsItIs(const QByteArray& contentType);
 
-} // namespace app
+} // namespace platform
