@@ -206,9 +206,11 @@ HttpFetch::~HttpFetch()
     m_socket->abort();
 }
 
+// A connection may fail inside connectToHost (Wine refuses a closed port there): the report waits
+// for the event loop, so that whoever starts a fetch hears of every end.
 void HttpFetch::start()
 {
-    request();
+    QMetaObject::invokeMethod(this, &HttpFetch::request, Qt::QueuedConnection);
 }
 
 // A connection of its own for each request: to the origin, to a SOCKS proxy that reaches it, or to

@@ -47,8 +47,8 @@ std::optional<std::chrono::milliseconds> retryAfter(QByteArrayView value, const 
 // proxies (the login a proxy's address carries given once, when the proxy asks for it), the same
 // redirects, and the cookies of `cookies`, which keeps those its answers set, as the engine's store
 // does. One connection a request, closed once its reply is read. The head is capped, and the body at
-// `maxBytes` as it comes and as it inflates: past either, the fetch ends at once. Reports once;
-// deleting it first ends it without a report.
+// `maxBytes` as it comes and as it inflates: past either, the fetch ends at once. Reports once, from
+// the event loop, never before start() returns; deleting it first ends it without a report.
 class HttpFetch : public QObject {
     Q_OBJECT
 

@@ -45,7 +45,8 @@ const QSize Screen(1600, 900);
 // Where the pointer is over neither window.
 const QPoint Nowhere(Screen.width() - 1, Screen.height() - 1);
 constexpr int LookTimeout = 10000;
-// The time limit of the lookups that go to a closed port: under Wine they end there (refusedService).
+// The time limit of the lookups that go to a closed port: short, so that a refusal the program does
+// not hear of ends soon, as no answer (refusedService).
 const QString ClosedPortTimeLimitMs = QStringLiteral("3000");
 
 // A window is drawn once it shows the form's white between XPButton1 and Frame1, where no control
@@ -429,10 +430,9 @@ void tst_e2e_windows::buttonAsOnLinux()
                              .arg(described(inkBounds(onLinux)));
 }
 
-// A service that refuses the connection: the Linux program says it cannot connect. Under Wine 8
-// a second connect() on a socket whose connection was refused fails with WSAECONNABORTED where
-// Windows gives WSAECONNREFUSED; Qt 6.4's socket engine takes the former for no outcome, and
-// the lookup waits for its time limit.
+// A service that refuses the connection: the cannot-connect line, as the Linux program gives it.
+// Wine refuses a closed port inside connectToHost, before the lookup could hear of it, had the
+// fetch told it then.
 void tst_e2e_windows::refusedService()
 {
     const QString link = loopback::shareLink(m_closedPort, QStringLiteral("nvdemo1"));
@@ -443,12 +443,10 @@ void tst_e2e_windows::refusedService()
     QVERIFY2(QTest::qWaitFor(
                  [&] {
                      text2 = m_x->copiedText(m_windowsProgram.id, form::Text2Point);
-                     return text2 == expected::Unreachable || text2 == expected::NoAnswer;
+                     return text2 == expected::Unreachable;
                  },
                  Patience),
              qPrintable(QStringLiteral("Text2 holds \"%1\"").arg(text2)));
-    QEXPECT_FAIL("", "Wine 8 ends a refused connection with an error Qt 6.4 does not read", Continue);
-    QCOMPARE(text2, expected::Unreachable);
 }
 
 void tst_e2e_windows::cleanupTestCase()

@@ -63,6 +63,9 @@ std::optional<Told> fetched(const QUrl& address, qint64 cap = Cap, QNetworkCooki
                                      reply.retryAfter};
                      });
     fetch.start();
+    // One who starts a fetch connects to it first or after: a report before start returns is lost.
+    if (reports > 0)
+        return std::nullopt;
     const QDeadlineTimer deadline(support::Patience);
     while (!told && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
