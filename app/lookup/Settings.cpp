@@ -5,6 +5,7 @@
 #include "app/lookup/WholeNumber.h"
 #include "platform/process/SettingsFolder.h"
 
+#include <QDir>
 #include <QUrl>
 
 #include <algorithm>
@@ -214,7 +215,9 @@ QString defaultSettingsFile()
     // The user's, not per application: the window and the command line name themselves differently.
     const QString folder = platform::settingsFolder();
     // No config folder is no file, never one under the root.
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("/norvohelper-mini/config");
+    // Named as the platform writes paths, in messages and in the result box's hint alike.
+    return folder.isEmpty() ? QString()
+                            : QDir::toNativeSeparators(folder + QStringLiteral("/norvohelper-mini/config"));
 }
 
 } // namespace app

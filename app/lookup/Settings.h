@@ -60,7 +60,7 @@ struct SettingsOrError {
 SettingsOrError readSettings(const QProcessEnvironment& environment, const SettingsFile& file = {});
 
 // $XDG_CONFIG_HOME/norvohelper-mini/config (~/.config/... when unset) on Linux,
-// %APPDATA%/norvohelper-mini/config on Windows.
+// %APPDATA%\norvohelper-mini\config on Windows: with the platform's separators.
 QString defaultSettingsFile();
 
 } // namespace app

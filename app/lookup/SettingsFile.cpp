@@ -1,4 +1,5 @@
 #include "app/lookup/SettingsFile.h"
+#include "platform/process/FileAccess.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -80,7 +81,7 @@ SettingsFileValues readSettingsFile(const SettingsFile& file, const QStringList&
                 QStringLiteral("%1: the settings file is larger than %2 KiB.")
                     .arg(path, QString::number(MaxFileBytes / 1024))};
     SettingsFileValues read = settingsFileValues(path, QString::fromUtf8(bytes), keys);
-    read.othersCanRead = input.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    read.othersCanRead = platform::othersMayRead(input);
     return read;
 }
 

@@ -327,7 +327,7 @@ void TestSettings::whereTheFileIs()
     QFETCH(bool, defaultFileThere);
     QFETCH(QString, serviceHost);
     const QString defaultFile = m_folder->filePath(QStringLiteral("config-home/norvohelper-mini/config"));
-    QCOMPARE(app::defaultSettingsFile(), defaultFile);
+    QCOMPARE(app::defaultSettingsFile(), QDir::toNativeSeparators(defaultFile));
     if (defaultFileThere) {
         QVERIFY(QDir().mkpath(QFileInfo(defaultFile).path()));
         QVERIFY(QFile::rename(writeFile("service-host = default.example\n"), defaultFile));
@@ -343,9 +343,9 @@ void TestSettings::fileThatCannotBeRead_data()
 {
     QTest::addColumn<QString>("name"); // in the test's folder
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("error"); // after "FILE: "
+    QTest::addColumn<QString>("error"); // after "FILE: "; %1 the platform's reason
     QTest::newRow("a given file that is missing")
-        << "missing" << int(Kind::Given) << "the settings file cannot be read: No such file or directory.";
+        << "missing" << int(Kind::Given) << "the settings file cannot be read: %1.";
     QTest::newRow("a given folder") << "." << int(Kind::Given)
                                     << "the settings file cannot be read: it is a folder.";
     QTest::newRow("a default file that is a folder")
@@ -364,10 +364,21 @@ void TestSettings::fileThatCannotBeRead()
     if (name == QLatin1String("large"))
         QVERIFY(QFile::rename(writeFile(QByteArray(65 * 1024, '#')), path));
     QDir().mkpath(kind == int(Kind::Default) ? path : m_folder->path());
+    QFile file(path);
+    if (error.contains(QLatin1String("%1")))
+        error = error.arg(file.open(QIODevice::ReadOnly) ? QString() : file.errorString());
     const app::SettingsOrError read = app::readSettings({}, {static_cast<Kind>(kind), path});
     QVERIFY(!read.settings);
-    QCOMPARE(read.error, path + ": " + error);
+    // The default file is named as the platform writes paths; a given one as it was given.
+    QCOMPARE(read.error, (kind == int(Kind::Default) ? QDir::toNativeSeparators(path) : path) + ": " + error);
 }
+
+// Windows keeps who may read a file in its access list, which the settings do not read.
+#ifdef Q_OS_WIN
+constexpr bool ReadBitsTell = false;
+#else
+constexpr bool ReadBitsTell = true;
+#endif
 
 void TestSettings::secretInAFileOthersCanRead_data()
 {
@@ -403,7 +414,7 @@ void TestSettings::secretInAFileOthersCanRead()
         QStringLiteral("%1: others can read this file, and it holds aria2's secret; make it "
                        "yours alone: chmod 600 %1")
             .arg(path);
-    QCOMPARE(read.warnings, warned ? QStringList{warning} : QStringList{});
+    QCOMPARE(read.warnings, warned && ReadBitsTell ? QStringList{warning} : QStringList{});
 }
 
 void TestSettings::theExampleFile_data()
