@@ -212,6 +212,9 @@ void TestWebQnetwork::refusedPort()
 
     browser.Navigate(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort()));
 
+    // Windows refuses at once, yet the end comes from the event loop: the caller has not heard it
+    // before it could listen.
+    QVERIFY(completions.texts().isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(completions.texts(), QStringList{"<failed>"}, Patience);
     QCOMPARE(browser.Outcome().domain, Domain::Connection);
     QCOMPARE(browser.Outcome().code, -102);
