@@ -8,8 +8,9 @@ set(norvo_zip "${PROJECT_BINARY_DIR}/${norvo_zip_name}.zip")
 get_filename_component(norvo_windows_qt "${Qt6_DIR}/../../.." ABSOLUTE)
 # Schannel gives certificates and keys as well as https, so the certificate-only backend adds
 # nothing. No image plugin: the window's only image is its PNG icon, which Qt reads itself, and
-# its version page shows no pictures.
-set(norvo_zip_plugins platforms/qwindows.dll styles/qwindowsvistastyle.dll tls/qschannelbackend.dll)
+# its version page shows no pictures. The command line's engine draws nothing: offscreen.
+set(norvo_zip_plugins platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll
+                      tls/qschannelbackend.dll)
 # norvohelper-mini.com is what a console runs for "norvohelper-mini".
 set(norvo_zip_programs norvohelper-mini norvohelper-mini-window norvohelper-mini-engine)
 if(TARGET norvohelper-mini-console)
