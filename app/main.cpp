@@ -1,6 +1,7 @@
 #include "app/Installed.h"
 #include "app/cli/CommandLineFrontEnd.h"
 #include "platform/process/ConsoleRelay.h"
+#include "platform/process/ProgramArguments.h"
 
 #include <QLibrary>
 #include <QTextStream>
@@ -25,7 +26,7 @@ int runWindow(int& argc, char* argv[])
 int main(int argc, char* argv[])
 {
     // Any argument is for the command line; without one the window opens.
-    if (const auto options = app::parseRunOptions(app::argumentsOf(argc, argv))) {
+    if (const auto options = app::parseRunOptions(platform::programArguments(argc, argv))) {
         // Started from a console with nowhere to write, it runs once more on that console.
         if (const std::optional<int> status = platform::relayToParentConsole())
             return *status;

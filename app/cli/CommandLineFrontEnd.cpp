@@ -53,14 +53,6 @@ int tellToReadStandardInput(QTextStream& err)
 
 } // namespace
 
-QStringList argumentsOf(int argc, char* argv[])
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
-
 int runCommandLine(const RunOptions& options, const QString& engineProgram, int& argc, char* argv[])
 {
     // A reader that went away shows as a failed write, which ends the run with its own status.

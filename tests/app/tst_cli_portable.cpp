@@ -213,11 +213,17 @@ void TestCliPortable::batchFile_data()
     QTest::addColumn<QByteArray>("lineBreak");
     QTest::addColumn<QByteArray>("start"); // before the file's first line
     QTest::addColumn<bool>("standardInput");
-    QTest::newRow("a file, LF") << QByteArray("\n") << QByteArray() << false;
-    QTest::newRow("a file, CR LF as Windows editors write it") << QByteArray("\r\n") << QByteArray() << false;
+    QTest::addColumn<QString>("name");
+    const QString plain = QStringLiteral("links.txt");
+    QTest::newRow("a file, LF") << QByteArray("\n") << QByteArray() << false << plain;
+    QTest::newRow("a file, CR LF as Windows editors write it")
+        << QByteArray("\r\n") << QByteArray() << false << plain;
     QTest::newRow("a file that starts with UTF-8's byte order mark")
-        << QByteArray("\r\n") << QByteArray("\xef\xbb\xbf") << false;
-    QTest::newRow("-a -: standard input, CR LF") << QByteArray("\r\n") << QByteArray() << true;
+        << QByteArray("\r\n") << QByteArray("\xef\xbb\xbf") << false << plain;
+    // Not in every code page: the name reaches the program only as the system keeps it.
+    QTest::newRow("a file with a Chinese name")
+        << QByteArray("\n") << QByteArray() << false << QStringLiteral("链接列表.txt");
+    QTest::newRow("-a -: standard input, CR LF") << QByteArray("\r\n") << QByteArray() << true << plain;
 }
 
 // -a FILE: a link a line, blank lines and # lines skipped, the links in the file's order.
@@ -226,11 +232,12 @@ void TestCliPortable::batchFile()
     QFETCH(QByteArray, lineBreak);
     QFETCH(QByteArray, start);
     QFETCH(bool, standardInput);
+    QFETCH(QString, name);
     const QByteArrayList lines{link("nvdemo3").toUtf8(), "", "# the second demo file is left for later",
                                "  " + link("nvdemo1").toUtf8() + "  ", ""};
     const QByteArray links = start + lines.join(lineBreak);
     const QTemporaryDir folder;
-    QFile file(QDir(folder.path()).filePath(QStringLiteral("links.txt")));
+    QFile file(QDir(folder.path()).filePath(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(links), links.size());
     file.close();
