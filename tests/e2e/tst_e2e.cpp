@@ -165,22 +165,10 @@ void tst_e2e::initTestCase()
                  qPrintable(QStringLiteral("%1 is not installed (tools/bootstrap installs it)").arg(tool)));
     QVERIFY(m_scratch.isValid());
 
-    // Requests go straight to 127.0.0.1, never through a proxy.
-    m_environment = support::withoutProxies(m_environment);
-    m_environment.insert(QStringLiteral("no_proxy"), QStringLiteral("127.0.0.1"));
-    m_environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    m_environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    // WebEngine's profile, caches and runtime files stay in this run's own directory.
+    // Requests go straight to 127.0.0.1; profiles, caches and runtime files stay in this run's own
+    // directory.
     const QDir scratch(m_scratch.path());
-    for (const char* dir : {"home", "config", "cache", "data", "runtime"})
-        QVERIFY(scratch.mkpath(QLatin1String(dir)));
-    QVERIFY(QFile::setPermissions(scratch.filePath(QStringLiteral("runtime")),
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    m_environment.insert(QStringLiteral("HOME"), scratch.filePath(QStringLiteral("home")));
-    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("config")));
-    m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), scratch.filePath(QStringLiteral("cache")));
-    m_environment.insert(QStringLiteral("XDG_DATA_HOME"), scratch.filePath(QStringLiteral("data")));
-    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch.filePath(QStringLiteral("runtime")));
+    QVERIFY(support::windowEnvironment(m_environment, scratch));
 
     // Long-running children write their logs to files, so no unread pipe ever fills and stalls them.
     const QString xvfbLog = scratch.filePath(QStringLiteral("xvfb.log"));
