@@ -216,7 +216,7 @@ void Form1::wireHandlers()
     connect(XPButton1, &XPButton::Click, this, &Form1::RequestDownloadAddresses);
     connect(Text1, &QLineEdit::returnPressed, this, &Form1::RequestDownloadAddresses);
     new app::LinkDrops(this, [this](const QString& link) { Text1->setText(link); });
-    connect(&m_session, &app::LookupSession::ended, this, &Form1::RewriteReply);
+    connect(&m_session, &app::LookupSession::ended, this, &Form1::showLookupEnd);
     app::ResultActions actions{openInBrowser};
     if (!m_settings.aria2Rpc.isEmpty())
         actions.send = [this](const QStringList& addresses, QPoint at) {
@@ -262,7 +262,7 @@ void Form1::RequestDownloadAddresses()
     m_busy.emplace();
 }
 
-void Form1::RewriteReply(const app::LookupEnd& end)
+void Form1::showLookupEnd(const app::LookupEnd& end)
 {
     m_busy.reset();
     Text2->setPlainText(end.result.text);

@@ -41,7 +41,7 @@ private:
     void Form_Load();
     void OpenHomePage();
     void RequestDownloadAddresses();
-    void RewriteReply(const app::LookupEnd& end);
+    void showLookupEnd(const app::LookupEnd& end);
 
     void sendToAria2(const QStringList& addresses, QPoint at);
 
