@@ -37,9 +37,14 @@ std::optional<QStringConverter::Encoding> encodingOf(const QByteArray& body, con
 
 } // namespace
 
+QByteArray mediaType(const QByteArray& contentType)
+{
+    return contentType.split(';').first().trimmed().toLower();
+}
+
 bool shownAsItIs(const QByteArray& contentType)
 {
-    const QByteArray type = contentType.split(';').first().trimmed().toLower();
+    const QByteArray type = mediaType(contentType);
     return type == "text/plain" || type == "application/json" || type.endsWith("+json");
 }
 

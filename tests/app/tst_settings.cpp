@@ -428,22 +428,12 @@ void TestSettings::theExampleFile_data()
         << QStringList{"service-host", "author-host", "client-checksum", "request-timeout-ms",
                        "max-reply-bytes"}
         << builtIn;
-    QTest::newRow("aria2 with its secret") << QStringList{"aria2-rpc = http://127.0.0.1", "aria2-secret"}
-                                           << QStringList{"hushwell.example",
-                                                          "norvo.example",
-                                                          checksum,
-                                                          "30000",
-                                                          "8388608",
-                                                          "http://127.0.0.1:6800/jsonrpc",
-                                                          "s3cret"};
-    QTest::newRow("aria2 with its token")
-        << QStringList{"aria2-rpc = http://token"} << QStringList{"hushwell.example",
-                                                                  "norvo.example",
-                                                                  checksum,
-                                                                  "30000",
-                                                                  "8388608",
-                                                                  "http://127.0.0.1:6800/jsonrpc",
-                                                                  "s3cret"};
+    QStringList withAria2 = builtIn;
+    withAria2[5] = QStringLiteral("http://127.0.0.1:6800/jsonrpc");
+    withAria2[6] = QStringLiteral("s3cret");
+    QTest::newRow("aria2 with its secret")
+        << QStringList{"aria2-rpc = http://127.0.0.1", "aria2-secret"} << withAria2;
+    QTest::newRow("aria2 with its token") << QStringList{"aria2-rpc = http://token"} << withAria2;
 }
 
 // The example the package ships reads as a settings file, and says what it does.

@@ -1,6 +1,5 @@
 #include "platform/web/qnetwork/PageKind.h"
-
-#include <QByteArrayList>
+#include "platform/web/BodyText.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -84,7 +83,7 @@ PageKind sniffed(QByteArrayView body)
 
 PageKind pageKind(const QByteArray& contentType, const QByteArray& body, bool fetched)
 {
-    const QByteArray type = contentType.split(';').first().trimmed().toLower();
+    const QByteArray type = mediaType(contentType);
     if (type.isEmpty())
         return fetched ? sniffed(body) : PageKind::Download;
     if (type == "text/html" || type == "application/xhtml+xml")
