@@ -1,5 +1,5 @@
 #include "app/Installed.h"
-#include "app/cli/CommandLineFrontEnd.h"
+#include "app/cli/options/CommandLineFrontEnd.h"
 #include "platform/process/ConsoleRelay.h"
 #include "platform/process/ProgramArguments.h"
 

@@ -1,8 +1,8 @@
 // The command line's engine program as it goes wrong: stuck, or left behind by a program that was
 // killed. Both with the real engine.
-#include "app/cli/EngineClient.h"
-#include "app/cli/RequestTrace.h"
-#include "app/cli/ServiceRequest.h"
+#include "app/cli/request/EngineClient.h"
+#include "app/cli/request/RequestTrace.h"
+#include "app/cli/request/ServiceRequest.h"
 #include "app/lookup/Lookup.h"
 #include "app/lookup/LookupSession.h"
 #include "tests/support/ChildProcess.h"

@@ -1,5 +1,5 @@
 // The links of a run: those given, then each batch file's, read a line at a time.
-#include "app/cli/Links.h"
+#include "app/cli/batch/Links.h"
 
 #include <QBuffer>
 #include <QTemporaryFile>

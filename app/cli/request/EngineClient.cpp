@@ -1,4 +1,4 @@
-#include "app/cli/EngineClient.h"
+#include "app/cli/request/EngineClient.h"
 
 #include "app/cli/engine/EngineMessages.h"
 

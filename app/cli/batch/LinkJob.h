@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/cli/RequestTrace.h"
-#include "app/cli/ServiceRequest.h"
+#include "app/cli/request/RequestTrace.h"
+#include "app/cli/request/ServiceRequest.h"
 #include "app/lookup/Aria2Rpc.h"
 #include "app/lookup/LookupSession.h"
 #include "app/lookup/Settings.h"

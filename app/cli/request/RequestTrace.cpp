@@ -1,4 +1,4 @@
-#include "app/cli/RequestTrace.h"
+#include "app/cli/request/RequestTrace.h"
 
 namespace app {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/cli/LinkJob.h"
-#include "app/cli/Links.h"
-#include "app/cli/RequestTrace.h"
+#include "app/cli/batch/LinkJob.h"
+#include "app/cli/batch/Links.h"
+#include "app/cli/request/RequestTrace.h"
 #include "app/lookup/Aria2Rpc.h"
 #include "app/lookup/LookupResult.h"
 #include "app/lookup/Settings.h"

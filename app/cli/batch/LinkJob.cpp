@@ -1,6 +1,6 @@
-#include "app/cli/LinkJob.h"
+#include "app/cli/batch/LinkJob.h"
 
-#include "app/cli/ServiceRequest.h"
+#include "app/cli/request/ServiceRequest.h"
 #include "app/lookup/Lookup.h"
 
 #include <QNetworkAccessManager>

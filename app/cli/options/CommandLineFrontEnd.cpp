@@ -1,7 +1,7 @@
-#include "app/cli/CommandLineFrontEnd.h"
+#include "app/cli/options/CommandLineFrontEnd.h"
 
-#include "app/cli/CommandLineLookup.h"
 #include "app/cli/engine/QtChatter.h"
+#include "app/cli/options/CommandLineLookup.h"
 #include "app/lookup/Settings.h"
 #include "platform/process/StandardStreams.h"
 #include "platform/user/UsesX.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/cli/RunOptions.h"
+#include "app/cli/options/RunOptions.h"
 #include "app/lookup/Settings.h"
 
 #include <QIODevice>

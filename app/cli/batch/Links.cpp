@@ -1,4 +1,4 @@
-#include "app/cli/Links.h"
+#include "app/cli/batch/Links.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "app/cli/CommandLineLookup.h"
+#include "app/cli/options/CommandLineLookup.h"
 
-#include "app/cli/BatchLookup.h"
-#include "app/cli/Links.h"
+#include "app/cli/batch/BatchLookup.h"
+#include "app/cli/batch/Links.h"
 #include "app/lookup/FileName.h"
 #include "app/lookup/PrintableText.h"
 

@@ -1,6 +1,6 @@
-#include "app/cli/RunOptions.h"
+#include "app/cli/options/RunOptions.h"
 
-#include "app/cli/VersionLine.h"
+#include "app/cli/options/VersionLine.h"
 #include "app/lookup/WholeNumber.h"
 
 #include <QCommandLineOption>

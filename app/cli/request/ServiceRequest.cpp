@@ -1,6 +1,6 @@
-#include "app/cli/ServiceRequest.h"
+#include "app/cli/request/ServiceRequest.h"
 
-#include "app/cli/EngineClient.h"
+#include "app/cli/request/EngineClient.h"
 #include "app/lookup/JsonReply.h"
 #include "app/lookup/Messages.h"
 #include "platform/web/BodyText.h"

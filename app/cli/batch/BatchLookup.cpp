@@ -1,7 +1,7 @@
-#include "app/cli/BatchLookup.h"
+#include "app/cli/batch/BatchLookup.h"
 
-#include "app/cli/EngineClient.h"
-#include "app/cli/LinkJob.h"
+#include "app/cli/batch/LinkJob.h"
+#include "app/cli/request/EngineClient.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
