@@ -106,7 +106,7 @@ void addUsageRows(quint16 port)
     for (const char* seconds : {"0", "0.0004", "3600.5", "-1", "1e3", "2s", " 1", "1,5", ""})
         QTest::addRow("--timeout \"%s\"", seconds)
             << QStringList{"--timeout", seconds, link} << Checksum << port << 2 << "" << badTimeout;
-    // The least, a millisecond, is taken too (tst_commandline): here it would race the reply.
+    // The least, a millisecond, is taken too (tst_run_options): here it would race the reply.
     for (const char* seconds : {".5", "2.", "3600"})
         QTest::addRow("--timeout %s", seconds)
             << QStringList{"--timeout", seconds, link} << Checksum << port << 0 << addresses << "";

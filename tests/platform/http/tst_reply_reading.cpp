@@ -12,7 +12,7 @@ using Domain = LoadOutcome::ErrorDomain;
 Q_DECLARE_METATYPE(Status)
 Q_DECLARE_METATYPE(Domain)
 
-class TestCliReading : public QObject {
+class TestReplyReading : public QObject {
     Q_OBJECT
 
 private slots:
@@ -28,7 +28,7 @@ private slots:
     void shownAsItIs();
 };
 
-void TestCliReading::statusOutcome_data()
+void TestReplyReading::statusOutcome_data()
 {
     QTest::addColumn<int>("httpStatus");
     QTest::addColumn<Status>("status");
@@ -41,7 +41,7 @@ void TestCliReading::statusOutcome_data()
 }
 
 // The status that came is told, whatever it is.
-void TestCliReading::statusOutcome()
+void TestReplyReading::statusOutcome()
 {
     QFETCH(int, httpStatus);
     QFETCH(Status, status);
@@ -51,7 +51,7 @@ void TestCliReading::statusOutcome()
     QCOMPARE(outcome.code, httpStatus);
 }
 
-void TestCliReading::connectionFailure_data()
+void TestReplyReading::connectionFailure_data()
 {
     QTest::addColumn<QAbstractSocket::SocketError>("error");
     QTest::addColumn<Domain>("domain");
@@ -65,7 +65,7 @@ void TestCliReading::connectionFailure_data()
     QTest::newRow("anything else") << QAbstractSocket::UnknownSocketError << Domain::Connection << -2;
 }
 
-void TestCliReading::connectionFailure()
+void TestReplyReading::connectionFailure()
 {
     QFETCH(QAbstractSocket::SocketError, error);
     QFETCH(Domain, domain);
@@ -77,7 +77,7 @@ void TestCliReading::connectionFailure()
 }
 
 // Each error in the range the engine tells it in.
-void TestCliReading::failedWith_data()
+void TestReplyReading::failedWith_data()
 {
     QTest::addColumn<int>("code");
     QTest::addColumn<Domain>("domain");
@@ -87,7 +87,7 @@ void TestCliReading::failedWith_data()
     QTest::newRow("ERR_INVALID_HTTP_RESPONSE") << -370 << Domain::Http;
 }
 
-void TestCliReading::failedWith()
+void TestReplyReading::failedWith()
 {
     QFETCH(int, code);
     QFETCH(Domain, domain);
@@ -97,7 +97,7 @@ void TestCliReading::failedWith()
     QCOMPARE(outcome.code, code);
 }
 
-void TestCliReading::bodyText_data()
+void TestReplyReading::bodyText_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QByteArray>("contentType");
@@ -125,7 +125,7 @@ void TestCliReading::bodyText_data()
         << QByteArray("x") << QByteArray("text/plain; charset=x-none") << QVariant();
 }
 
-void TestCliReading::bodyText()
+void TestReplyReading::bodyText()
 {
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, contentType);
@@ -135,7 +135,7 @@ void TestCliReading::bodyText()
     QCOMPARE(read.value_or(QString()), text.toString());
 }
 
-void TestCliReading::shownAsItIs_data()
+void TestReplyReading::shownAsItIs_data()
 {
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<bool>("asItIs");
@@ -147,12 +147,12 @@ void TestCliReading::shownAsItIs_data()
     QTest::newRow("none, which the engine sniffs") << QByteArray() << false;
 }
 
-void TestCliReading::shownAsItIs()
+void TestReplyReading::shownAsItIs()
 {
     QFETCH(QByteArray, contentType);
     QFETCH(bool, asItIs);
     QCOMPARE(platform::shownAsItIs(contentType), asItIs);
 }
 
-QTEST_GUILESS_MAIN(TestCliReading)
-#include "tst_cli_reading.moc"
+QTEST_GUILESS_MAIN(TestReplyReading)
+#include "tst_reply_reading.moc"

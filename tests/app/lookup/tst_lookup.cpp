@@ -59,7 +59,7 @@ QString labelled(const QStringList& addresses)
 
 } // namespace
 
-class TestApp : public QObject {
+class TestLookup : public QObject {
     Q_OBJECT
 
 private slots:
@@ -99,7 +99,7 @@ private slots:
     void checksumMessageSaysWhatIsWrong();
 };
 
-void TestApp::pickCodeFromLink_data()
+void TestLookup::pickCodeFromLink_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("pickCode");
@@ -126,7 +126,7 @@ void TestApp::pickCodeFromLink_data()
                            << "";
 }
 
-void TestApp::pickCodeFromLink()
+void TestLookup::pickCodeFromLink()
 {
     QFETCH(QString, link);
     QFETCH(QString, pickCode);
@@ -134,7 +134,7 @@ void TestApp::pickCodeFromLink()
              pickCode);
 }
 
-void TestApp::requestAddressEncodesThePickCode_data()
+void TestLookup::requestAddressEncodesThePickCode_data()
 {
     QTest::addColumn<QString>("pickCode");
     QTest::addColumn<QString>("encoded");
@@ -160,7 +160,7 @@ void TestApp::requestAddressEncodesThePickCode_data()
                            << "";
 }
 
-void TestApp::requestAddressEncodesThePickCode()
+void TestLookup::requestAddressEncodesThePickCode()
 {
     QFETCH(QString, pickCode);
     QFETCH(QString, encoded);
@@ -180,14 +180,14 @@ void TestApp::requestAddressEncodesThePickCode()
     QCOMPARE(QUrlQuery(url).queryItems(QUrl::FullyDecoded), expected);
 }
 
-void TestApp::requestAddressKeepsThePortOfTheHost()
+void TestLookup::requestAddressKeepsThePortOfTheHost()
 {
     const QUrl url(app::requestAddress(serviceAt(QStringLiteral("127.0.0.1:8080")), QStringLiteral("abc")));
     QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
     QCOMPARE(url.port(), 8080);
 }
 
-void TestApp::rewriteReply_data()
+void TestLookup::rewriteReply_data()
 {
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("result");
@@ -243,7 +243,7 @@ void TestApp::rewriteReply_data()
     QTest::newRow("error page") << "This site can’t be reached" << InvalidCode;
 }
 
-void TestApp::rewriteReply()
+void TestLookup::rewriteReply()
 {
     QFETCH(QString, body);
     QFETCH(QString, result);
@@ -252,7 +252,7 @@ void TestApp::rewriteReply()
 
 // Each reply shape the service may send: what the result box shows, the outcome, the addresses
 // and the file name. A JSON reply gives its addresses as they are; any other goes through the chain.
-void TestApp::resultOfAReply_data()
+void TestLookup::resultOfAReply_data()
 {
     QTest::addColumn<QString>("body");
     QTest::addColumn<LookupOutcome>("outcome");
@@ -341,7 +341,7 @@ void TestApp::resultOfAReply_data()
     QTest::newRow("empty") << "" << LookupOutcome::Invalid << InvalidCode << QStringList() << QVariant();
 }
 
-void TestApp::resultOfAReply()
+void TestLookup::resultOfAReply()
 {
     QFETCH(QString, body);
     QFETCH(LookupOutcome, outcome);
@@ -359,7 +359,7 @@ void TestApp::resultOfAReply()
     QCOMPARE(result.fileName.value_or(QString()), fileName.toString());
 }
 
-void TestApp::downloadAddress_data()
+void TestLookup::downloadAddress_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("isOne");
@@ -382,14 +382,14 @@ void TestApp::downloadAddress_data()
     QTest::newRow("empty") << "" << false;
 }
 
-void TestApp::downloadAddress()
+void TestLookup::downloadAddress()
 {
     QFETCH(QString, text);
     QFETCH(bool, isOne);
     QCOMPARE(app::isDownloadAddress(text), isOne);
 }
 
-void TestApp::addressesOfAResultText_data()
+void TestLookup::addressesOfAResultText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("addresses");
@@ -409,7 +409,7 @@ void TestApp::addressesOfAResultText_data()
     QTest::newRow("empty") << "" << QStringList();
 }
 
-void TestApp::addressesOfAResultText()
+void TestLookup::addressesOfAResultText()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, addresses);
@@ -417,7 +417,7 @@ void TestApp::addressesOfAResultText()
 }
 
 // The document column: "-" for none, else a body text.
-void TestApp::resultOfALoad_data()
+void TestLookup::resultOfALoad_data()
 {
     QTest::addColumn<Status>("status");
     QTest::addColumn<ErrorDomain>("domain");
@@ -460,7 +460,7 @@ void TestApp::resultOfALoad_data()
                                      << LookupOutcome::Unreachable << Unreachable;
 }
 
-void TestApp::resultOfALoad()
+void TestLookup::resultOfALoad()
 {
     QFETCH(Status, status);
     QFETCH(ErrorDomain, domain);
@@ -475,14 +475,14 @@ void TestApp::resultOfALoad()
     QCOMPARE(result.text, text);
 }
 
-void TestApp::timedOut()
+void TestLookup::timedOut()
 {
     QCOMPARE(app::timedOut().outcome, LookupOutcome::Timeout);
     QCOMPARE(app::timedOut().text, expected::NoAnswer);
 }
 
 // The engine drops an address past 2 MiB unsent, and its load never ends.
-void TestApp::requestTooLongForTheEngine()
+void TestLookup::requestTooLongForTheEngine()
 {
     const Settings settings = serviceAt(QStringLiteral("norvo.example"));
     const qsizetype around = app::requestAddress(settings, QString()).size();
@@ -498,7 +498,7 @@ void TestApp::requestTooLongForTheEngine()
     QVERIFY(!app::refusedRequest(app::requestAddress(settings, QString(230000, QChar(0x6587)))));
 }
 
-void TestApp::printableLine_data()
+void TestLookup::printableLine_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("line");
@@ -528,7 +528,7 @@ void TestApp::printableLine_data()
 }
 
 // What a terminal or a tooltip shows of aria2's or a reply's text: one line that cannot drive it.
-void TestApp::printableLine()
+void TestLookup::printableLine()
 {
     QFETCH(QString, text);
     QFETCH(QString, line);
@@ -537,7 +537,7 @@ void TestApp::printableLine()
     QVERIFY(made.isValidUtf16());
 }
 
-void TestApp::safeFileName_data()
+void TestLookup::safeFileName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("safe"); // null: no name at all
@@ -587,7 +587,7 @@ void TestApp::safeFileName_data()
 
 // What a downloader may be told to save a file as: never a path, never a hidden way up, nothing
 // that shows as another name, and never longer than a file system takes.
-void TestApp::safeFileName()
+void TestLookup::safeFileName()
 {
     QFETCH(QString, name);
     QFETCH(QString, safe);
@@ -600,7 +600,7 @@ void TestApp::safeFileName()
     QVERIFY(made->toUtf8().size() <= app::MaxFileNameBytes);
 }
 
-void TestApp::aria2Call_data()
+void TestLookup::aria2Call_data()
 {
     QTest::addColumn<QString>("secret");
     QTest::addColumn<QString>("name"); // null: the reply named no file
@@ -626,7 +626,7 @@ void TestApp::aria2Call_data()
 }
 
 // One aria2.addUri per link: the addresses as mirrors of one download, under the call's own id.
-void TestApp::aria2Call()
+void TestLookup::aria2Call()
 {
     QFETCH(QString, secret);
     QFETCH(QString, name);
@@ -641,7 +641,7 @@ void TestApp::aria2Call()
     QCOMPARE(QJsonDocument(call.value("params").toArray()).toJson(QJsonDocument::Compact), params.toUtf8());
 }
 
-void TestApp::aria2Answer_data()
+void TestLookup::aria2Answer_data()
 {
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("errorText");
@@ -735,7 +735,7 @@ void TestApp::aria2Answer_data()
 }
 
 // Each way a send ends has its own line, and only the call's own GID is a success.
-void TestApp::aria2Answer()
+void TestLookup::aria2Answer()
 {
     QFETCH(int, error);
     QFETCH(QString, errorText);
@@ -748,7 +748,7 @@ void TestApp::aria2Answer()
     QCOMPARE(app::aria2Message(app::aria2OutcomeOf(answer, QStringLiteral("0123456789abcdef"))), message);
 }
 
-void TestApp::settingsDefaults()
+void TestLookup::settingsDefaults()
 {
     const auto read = app::readSettings(QProcessEnvironment());
     QVERIFY2(read.settings, qPrintable(read.error));
@@ -761,7 +761,7 @@ void TestApp::settingsDefaults()
     QCOMPARE(read.settings->maxReplyBytes, 8 * 1024 * 1024);
 }
 
-void TestApp::settingsOverrides_data()
+void TestLookup::settingsOverrides_data()
 {
     QTest::addColumn<QString>("variable");
     QTest::addColumn<QString>("value");
@@ -795,7 +795,7 @@ void TestApp::settingsOverrides_data()
         << QStringList{"hushwell.example", "norvo.example", defaultChecksum, "30000", "8388608"};
 }
 
-void TestApp::settingsOverrides()
+void TestLookup::settingsOverrides()
 {
     QFETCH(QString, variable);
     QFETCH(QString, value);
@@ -808,7 +808,7 @@ void TestApp::settingsOverrides()
              settings);
 }
 
-void TestApp::settingsWithPorts()
+void TestLookup::settingsWithPorts()
 {
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("NORVO_AUTHOR_HOST"), QStringLiteral("127.0.0.1:8080"));
@@ -820,7 +820,7 @@ void TestApp::settingsWithPorts()
     QCOMPARE(read.settings->ShareLinkPrefix(), QStringLiteral("http://localhost:49152/file/"));
 }
 
-void TestApp::settingsRejected_data()
+void TestLookup::settingsRejected_data()
 {
     QTest::addColumn<QString>("variable");
     QTest::addColumn<QString>("value");
@@ -859,7 +859,7 @@ void TestApp::settingsRejected_data()
         QTest::addRow("reply cap \"%s\"", cap) << "NORVO_MAX_REPLY_BYTES" << cap;
 }
 
-void TestApp::settingsRejected()
+void TestLookup::settingsRejected()
 {
     QFETCH(QString, variable);
     QFETCH(QString, value);
@@ -876,7 +876,7 @@ void TestApp::settingsRejected()
         QVERIFY2(read.error.contains(QLatin1String("32 characters of 0-9 and A-F")), qPrintable(read.error));
 }
 
-void TestApp::checksumMessageSaysWhatIsWrong_data()
+void TestLookup::checksumMessageSaysWhatIsWrong_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("says");
@@ -886,7 +886,7 @@ void TestApp::checksumMessageSaysWhatIsWrong_data()
                                  << "character 32 is not";
 }
 
-void TestApp::checksumMessageSaysWhatIsWrong()
+void TestLookup::checksumMessageSaysWhatIsWrong()
 {
     QFETCH(QString, value);
     QFETCH(QString, says);
@@ -895,5 +895,5 @@ void TestApp::checksumMessageSaysWhatIsWrong()
     QVERIFY2(read.error.contains(says), qPrintable(read.error));
 }
 
-QTEST_GUILESS_MAIN(TestApp)
-#include "tst_app.moc"
+QTEST_GUILESS_MAIN(TestLookup)
+#include "tst_lookup.moc"
