@@ -13,7 +13,7 @@ enum class NetworkFault {
     Connection,     // no connection came about, or it failed
     Dns,            // the host's name did not resolve
     Certificate,    // the peer is not to be trusted
-    Http,           // an answer that broke off midway, or redirects that lead nowhere
+    Http,           // an answer that broke off or never came, or redirects that lead nowhere
     UnreadableHttp, // the service answered, but in no HTTP that can be read
 };
 
