@@ -14,15 +14,15 @@ void clsGradient::DrawGradient(platform::HDC hDC, const std::int32_t& Direction,
                                platform::Colour EndColor) const
 {
     const platform::TRIVERTEX vertices[2] = {
-        Vertex(m_bounds.left, m_bounds.top, StartColor),
-        Vertex(m_bounds.right, m_bounds.bottom, EndColor),
+        vertex(m_bounds.left, m_bounds.top, StartColor),
+        vertex(m_bounds.right, m_bounds.bottom, EndColor),
     };
     const platform::GRADIENT_RECT mesh{0, 1};
     // A negative direction becomes a mode no fill knows, so nothing is painted.
     platform::GradientFill(hDC, vertices, 2, &mesh, 1, static_cast<std::uint32_t>(Direction));
 }
 
-platform::TRIVERTEX clsGradient::Vertex(std::int32_t x, std::int32_t y, platform::Colour colour)
+platform::TRIVERTEX clsGradient::vertex(std::int32_t x, std::int32_t y, platform::Colour colour)
 {
     // Each 8-bit channel goes into the high byte of its 16-bit vertex channel.
     const auto channel = [colour](int shift) {

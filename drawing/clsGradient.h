@@ -22,7 +22,7 @@ public:
 private:
     friend class TestDrawing;
 
-    static platform::TRIVERTEX Vertex(std::int32_t x, std::int32_t y, platform::Colour colour);
+    static platform::TRIVERTEX vertex(std::int32_t x, std::int32_t y, platform::Colour colour);
     // The signed 16-bit value with the bit pattern of v, for v in -32768..98303; overflow outside.
     static std::int16_t ToSignedWord(std::int32_t v);
 

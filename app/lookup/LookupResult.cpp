@@ -5,28 +5,15 @@
 #include "app/lookup/Lookup.h"
 #include "app/lookup/Messages.h"
 #include "platform/web/AddressLimit.h"
+#include "platform/web/NetworkErrors.h"
 
 #include <QUrl>
-
-#include <algorithm>
-#include <array>
 
 namespace app {
 
 namespace {
 
 using platform::LoadOutcome;
-
-// Chromium's network errors for an answer that is no HTTP it can read: the service is there, but
-// what it said cannot be used.
-constexpr std::array UnreadableAnswers{
-    -311, // ERR_UNSAFE_REDIRECT: sent on to an address that is no web page
-    -320, // ERR_INVALID_RESPONSE
-    -321, // ERR_INVALID_CHUNKED_ENCODING
-    -325, // ERR_RESPONSE_HEADERS_TOO_BIG
-    -330, // ERR_CONTENT_DECODING_FAILED
-    -370, // ERR_INVALID_HTTP_RESPONSE: not HTTP at all
-};
 
 LookupResult withAddresses(QString text, QStringList addresses, std::optional<QString> fileName)
 {
@@ -57,11 +44,12 @@ LookupResult rewritten(const platform::HtmlDocument& document)
     return read(document.Body().InnerText());
 }
 
+// The service is there, but what it said cannot be used; or its answer was cut off or reset midway.
 LookupResult failedHttp(int code)
 {
-    if (std::find(UnreadableAnswers.cbegin(), UnreadableAnswers.cend(), code) != UnreadableAnswers.cend())
+    const std::optional<platform::NetworkError> error = platform::networkError(code);
+    if (error && error->fault == platform::NetworkFault::UnreadableHttp)
         return {LookupOutcome::Unreadable, messages::Unreadable};
-    // Cut off or reset midway.
     return {LookupOutcome::Unreachable, messages::Unreachable};
 }
 

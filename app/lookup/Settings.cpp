@@ -16,8 +16,8 @@ namespace {
 
 constexpr int ChecksumLength = 32;
 // A reply of the service is a few KiB; past 256 MiB it is nothing the service meant to send.
-constexpr int MinMaxReplyBytes = 1024;
-constexpr int MaxMaxReplyBytes = 256 * 1024 * 1024;
+constexpr int LeastReplyCap = 1024;
+constexpr int GreatestReplyCap = 256 * 1024 * 1024;
 
 bool isUpperHexDigit(QChar c)
 {
@@ -180,14 +180,16 @@ SettingsOrError readSettings(const QProcessEnvironment& environment, const Setti
     Settings settings{author.value, service.value, checksum.value};
 
     const Source timeout = source("NORVO_REQUEST_TIMEOUT_MS", QString::number(DefaultRequestTimeoutMs));
-    const std::optional<int> timeoutMs = wholeNumberIn(timeout.value, 1, MaxRequestTimeoutMs);
+    const std::optional<int> timeoutMs =
+        wholeNumberIn(timeout.value, LeastRequestTimeoutMs, GreatestRequestTimeoutMs);
     if (!timeoutMs)
-        return fail(wholeNumberError(timeout.name, "milliseconds", 1, MaxRequestTimeoutMs, timeout.value));
+        return fail(wholeNumberError(timeout.name, "milliseconds", LeastRequestTimeoutMs,
+                                     GreatestRequestTimeoutMs, timeout.value));
     settings.requestTimeoutMs = *timeoutMs;
     const Source cap = source("NORVO_MAX_REPLY_BYTES", QString::number(DefaultMaxReplyBytes));
-    const std::optional<int> capBytes = wholeNumberIn(cap.value, MinMaxReplyBytes, MaxMaxReplyBytes);
+    const std::optional<int> capBytes = wholeNumberIn(cap.value, LeastReplyCap, GreatestReplyCap);
     if (!capBytes)
-        return fail(wholeNumberError(cap.name, "bytes", MinMaxReplyBytes, MaxMaxReplyBytes, cap.value));
+        return fail(wholeNumberError(cap.name, "bytes", LeastReplyCap, GreatestReplyCap, cap.value));
     settings.maxReplyBytes = *capBytes;
 
     // The address may carry a user and password: no message repeats it.

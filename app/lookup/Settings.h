@@ -13,15 +13,22 @@ inline constexpr char DefaultAuthorHost[] = "hushwell.example";
 inline constexpr char DefaultServiceHost[] = "norvo.example";
 inline constexpr char DefaultClientChecksum[] = "5D9A0C4E1B7F3862A4E0D91C6B2F7A35";
 inline constexpr int DefaultRequestTimeoutMs = 30000;
-// Up to an hour: a limit is there to be reached.
-inline constexpr int MaxRequestTimeoutMs = 3600000;
+// A lookup waits up to an hour at most: a limit is there to be reached.
+inline constexpr int LeastRequestTimeoutMs = 1;
+inline constexpr int GreatestRequestTimeoutMs = 3600000;
 inline constexpr int DefaultMaxReplyBytes = 8 * 1024 * 1024;
 
 // The settings. A host is a host name or address with an optional port ("127.0.0.1:8080").
 struct Settings {
+    // The helper's own settings from the start, and the addresses they give, by their old names.
     QString AuthorHost;
     QString ServiceHost;
     QString ClientChecksum;
+    QString HomePageUrl() const;
+    QString VersionPageUrl() const;
+    QString ShareLinkPrefix() const;
+
+    // Ours, added since, named as our code names its own.
     // How long a lookup may wait for the service's reply.
     int requestTimeoutMs = DefaultRequestTimeoutMs;
     // A reply past this size ends its lookup unread.
@@ -30,10 +37,6 @@ struct Settings {
     QString aria2Rpc = {};
     // Its --rpc-secret, when it has one. Never printed, logged or shown.
     QString aria2Secret = {};
-
-    QString HomePageUrl() const;
-    QString VersionPageUrl() const;
-    QString ShareLinkPrefix() const;
 };
 
 // Where the settings file is read from: the default one (a missing default file is no error), a file

@@ -6,14 +6,21 @@ namespace {
 
 using Domain = LoadOutcome::ErrorDomain;
 
+// An error the table does not hold is told as a connection's.
 Domain domainOf(int netError)
 {
-    if (netError == neterror::NameNotResolved)
+    const std::optional<NetworkError> error = networkError(netError);
+    switch (error ? error->fault : NetworkFault::Connection) {
+    case NetworkFault::Connection:
+        break;
+    case NetworkFault::Dns:
         return Domain::Dns;
-    if (netError <= -300)
-        return Domain::Http;
-    if (netError <= -200)
+    case NetworkFault::Certificate:
         return Domain::Certificate;
+    case NetworkFault::Http:
+    case NetworkFault::UnreadableHttp:
+        return Domain::Http;
+    }
     return Domain::Connection;
 }
 

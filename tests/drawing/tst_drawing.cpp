@@ -73,7 +73,7 @@ void TestDrawing::channelEncoding()
     QFETCH(quint16, red);
     QFETCH(quint16, green);
     QFETCH(quint16, blue);
-    const platform::TRIVERTEX vertex = clsGradient::Vertex(3, -4, colour);
+    const platform::TRIVERTEX vertex = clsGradient::vertex(3, -4, colour);
     QCOMPARE(vertex.x, 3);
     QCOMPARE(vertex.y, -4);
     QCOMPARE(vertex.Red, red);

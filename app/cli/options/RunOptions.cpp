@@ -21,8 +21,8 @@ const QString ProgramName = QStringLiteral("norvohelper-mini");
 constexpr int MaxJobs = 4;
 constexpr int MaxRetries = 5;
 // request-timeout-ms's bounds, in seconds as curl's -m takes them.
-constexpr double MinTimeoutSeconds = 0.001;
-constexpr double MaxTimeoutSeconds = MaxRequestTimeoutMs / 1000.0;
+constexpr double MinTimeoutSeconds = LeastRequestTimeoutMs / 1000.0;
+constexpr double MaxTimeoutSeconds = GreatestRequestTimeoutMs / 1000.0;
 
 struct OptionSet {
     const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
