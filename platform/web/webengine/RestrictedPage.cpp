@@ -1,9 +1,9 @@
-#include "platform/web/RestrictedPage.h"
+#include "platform/web/webengine/RestrictedPage.h"
 
 #include "platform/web/EngineRequest.h"
-#include "platform/web/ProxyCredentials.h"
-#include "platform/web/ReplyOnlyInterceptor.h"
-#include "platform/web/ServedDocuments.h"
+#include "platform/web/webengine/ProxyCredentials.h"
+#include "platform/web/webengine/ReplyOnlyInterceptor.h"
+#include "platform/web/webengine/ServedDocuments.h"
 
 #include <QAuthenticator>
 #include <QWebEngineLoadingInfo>
