@@ -7,7 +7,7 @@ BrowserRequest::BrowserRequest(platform::WebBrowser& browser, const QString& add
 {
     connect(&m_browser, &platform::WebBrowser::DocumentComplete, this, [this] {
         m_loading = false;
-        end(platform::Completion{m_browser.Outcome(), m_browser.Document()});
+        end(platform::Completion{m_browser.outcome(), m_browser.Document()});
     });
     m_browser.Navigate(address);
 }

@@ -155,7 +155,7 @@ void Form1::createControls()
     WebBrowser2 = placed(new platform::WebBrowser(platform::WebBrowser::Use::Shown, this), "WebBrowser2",
                          fromTwips(2280, 720, 4095, 615));
     WebBrowser2->setAccessibleName(QStringLiteral("最新版本")); // the frame's caption, which it lies in
-    WebBrowser2->SetReplyCap(m_settings.maxReplyBytes);
+    WebBrowser2->setReplyCap(m_settings.maxReplyBytes);
 
     Frame1 =
         placed(new QGroupBox(QStringLiteral("最新版本"), this), "Frame1", fromTwips(2160, 480, 4335, 975));
@@ -171,7 +171,7 @@ void Form1::createControls()
     WebBrowser1 = placed(new platform::WebBrowser(platform::WebBrowser::Use::Read, this), "WebBrowser1",
                          fromTwips(360, 720, 1335, 615));
     app::withholdFromAssistiveTechnology(WebBrowser1); // it only fetches replies, behind XPButton1
-    WebBrowser1->SetReplyCap(m_settings.maxReplyBytes);
+    WebBrowser1->setReplyCap(m_settings.maxReplyBytes);
 
     Label1 = placed(
         new QLabel(QStringLiteral("Hushwell %1 最后更新于10/09/26").arg(m_settings.HomePageUrl()), this),

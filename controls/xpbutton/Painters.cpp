@@ -70,5 +70,5 @@ void XPButton::PaintCaption(QString CaptionText, std::int32_t Alignment)
 
 void XPButton::PaintFocusDots()
 {
-    platform::SetPixels(surface().hDC(), xpbutton::focusDots(W(), H()), FocusDot);
+    platform::setPixels(surface().hDC(), xpbutton::focusDots(W(), H()), FocusDot);
 }

@@ -82,7 +82,7 @@ bool LineTo(HDC hdc, int x, int y)
             continue;
         points.push_back(level ? POINT{int(along), int(across)} : POINT{int(across), int(along)});
     }
-    SetPixels(hdc, points, hdc->penColour);
+    setPixels(hdc, points, hdc->penColour);
     return true;
 }
 

@@ -19,7 +19,7 @@ Colour GetPixel(HDC hdc, int x, int y)
     return fromQRgb(reinterpret_cast<const QRgb*>(hdc->image.constScanLine(y))[x]);
 }
 
-void SetPixels(HDC hdc, const std::vector<POINT>& points, Colour colour)
+void setPixels(HDC hdc, const std::vector<POINT>& points, Colour colour)
 {
     PixelRows pixels(hdc->image);
     const QRgb pixel = toQRgb(colour);

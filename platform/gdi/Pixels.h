@@ -13,6 +13,6 @@ Colour SetPixel(HDC hdc, int x, int y, Colour colour);
 Colour GetPixel(HDC hdc, int x, int y);
 
 // Sets each point in turn, as SetPixel would, with one access to the image for them all.
-void SetPixels(HDC hdc, const std::vector<POINT>& points, Colour colour);
+void setPixels(HDC hdc, const std::vector<POINT>& points, Colour colour);
 
 } // namespace platform

@@ -109,7 +109,7 @@ bool RoundRect(HDC hdc, int left, int top, int right, int bottom, int ellipseWid
         corners.push_back({rightCorner + point.x, mirroredY(point.y)});
         corners.push_back({mirroredX(point.x), mirroredY(point.y)});
     }
-    SetPixels(hdc, corners, hdc->penColour);
+    setPixels(hdc, corners, hdc->penColour);
     const POINT first = quadrant.points.front();
     pixels.fillColumn(left, mirroredY(first.y), bottomCorner + first.y + 1, pen);
     pixels.fillColumn(lastColumn, mirroredY(first.y), bottomCorner + first.y + 1, pen);

@@ -189,7 +189,7 @@ void UserControl::fitSurface()
 {
     if (m_surface.image().size() == size())
         return;
-    m_surface.Resize(width(), height());
+    m_surface.resize(width(), height());
     m_pixelsLost = true;
     schedulePresent();
 }

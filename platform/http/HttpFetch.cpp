@@ -96,7 +96,7 @@ void keepCookies(QNetworkCookieJar* cookies, const HttpHead& head, const QUrl& a
 QByteArray requestHead(const QUrl& address, bool throughProxy, const QByteArray& proxyAuthorization,
                        const QByteArray& cookies)
 {
-    static const QByteArray languages = platform::AcceptLanguage();
+    static const QByteArray languages = platform::acceptLanguage();
     QByteArray head = "GET " + requestTarget(address, throughProxy) + " HTTP/1.1\r\n";
     head += field("Host", authorityOf(address));
     head += field("User-Agent", platform::EngineUserAgent);

@@ -11,7 +11,7 @@ void PictureBox::setPicture(const platform::Picture& picture)
         Cls();
         return;
     }
-    Resize(picture.Width(), picture.Height());
+    resize(picture.Width(), picture.Height());
     QPainter(&deviceContext().image).drawImage(0, 0, picture.image());
 }
 

@@ -13,7 +13,7 @@ Surface::Surface()
     m_text.setFont(m_dc.font);
 }
 
-void Surface::Resize(int width, int height)
+void Surface::resize(int width, int height)
 {
     m_dc.image = makeDeviceImage(width, height);
     m_dc.image.fill(toQRgb(m_backColour));

@@ -24,7 +24,7 @@ public:
     Surface& operator=(const Surface&) = delete;
 
     // A new image of the given size in pixels, filled with the background colour.
-    void Resize(int width, int height);
+    void resize(int width, int height);
 
     Scale ScaleMode() const { return m_scale; }
     void setScaleMode(Scale scale) { m_scale = scale; }

@@ -21,7 +21,7 @@ constexpr int EngineMaxRedirects = 19;
 // The languages that both the engine and a request made without it ask for: the desktop's, as Qt
 // names them, English for the C locale. The engine sends none of its own, and Qt Network always
 // sends one.
-inline QByteArray AcceptLanguage()
+inline QByteArray acceptLanguage()
 {
     QStringList languages = QLocale::system().uiLanguages();
     languages.removeAll(QStringLiteral("C"));

@@ -44,7 +44,7 @@ inline QString describe(const platform::Completion& completion)
 template <class Browser>
 QString describe(const Browser& browser)
 {
-    return describe(platform::Completion{browser.Outcome(), browser.Document()});
+    return describe(platform::Completion{browser.outcome(), browser.Document()});
 }
 
 // How each DocumentComplete of a browser ended, in order.

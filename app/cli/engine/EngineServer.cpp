@@ -35,13 +35,13 @@ void EngineServer::take(const EngineTask& task)
         return;
     }
     auto browser = std::make_unique<platform::WebBrowser>(platform::WebBrowser::Use::Read);
-    browser->SetReplyCap(task.replyCap);
+    browser->setReplyCap(task.replyCap);
     connect(browser.get(), &platform::WebBrowser::DocumentComplete, this,
             [this, id = task.id] { answer(id); });
     platform::WebBrowser& view = *browser;
     m_browsers[task.id] = std::move(browser);
     if (task.kind == EngineTask::Kind::Read)
-        view.ReadDocument(QUrl(task.address), task.body, task.contentType);
+        view.readDocument(QUrl(task.address), task.body, task.contentType);
     else
         view.Navigate(task.address);
 }
@@ -53,7 +53,7 @@ void EngineServer::answer(quint32 id)
     if (found == m_browsers.end())
         return;
     const platform::WebBrowser& view = *found->second;
-    m_output.write(framed(encoded(EngineAnswer{id, {view.Outcome(), view.Document()}})));
+    m_output.write(framed(encoded(EngineAnswer{id, {view.outcome(), view.Document()}})));
     found->second.release()->deleteLater();
     m_browsers.erase(found);
 }

@@ -1,6 +1,6 @@
 #include "platform/web/PrepareBrowser.h"
 
-#include "platform/web/ServedDocuments.h"
+#include "platform/web/webengine/ServedDocuments.h"
 
 #include <QCoreApplication>
 #include <QList>

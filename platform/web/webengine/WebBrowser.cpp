@@ -1,6 +1,6 @@
-#include "platform/web/webengine/WebBrowser.h"
+#include "platform/web/webengine/Private.h"
 
-#include "platform/web/RestrictedPage.h"
+#include "platform/web/webengine/RestrictedPage.h"
 
 #include <QTimer>
 #include <QWebEngineHistory>
@@ -8,6 +8,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -99,58 +101,78 @@ Status statusOf(const QWebEngineLoadingInfo& loading)
 
 } // namespace
 
-WebBrowser::WebBrowser(Use use, QWidget* parent)
-    : QWebEngineView(parent)
+void WebBrowser::Navigate(const QString& address)
+{
+    const QUrl url(address);
+    if (RestrictedPage::allows(url)) {
+        if (!d->m_page)
+            d->attachFreshPage();
+        d->m_navigationAsked = true;
+        d->m_reloadLeft = true;
+        load(url);
+        return;
+    }
+    // The page never hears of these: some (javascript:) would run without being a navigation.
+    d->refuse();
+}
+
+void WebBrowser::readDocument(const QUrl& address, const QByteArray& body, const QByteArray& contentType)
+{
+    if (d->m_use != Use::Read || !RestrictedPage::allows(address)) {
+        d->refuse();
+        return;
+    }
+    if (!d->m_page)
+        d->attachFreshPage();
+    d->m_navigationAsked = true;
+    load(d->m_page->serve(body, contentType));
+}
+
+void WebBrowser::setReplyCap(qint64 bytes)
+{
+    d->m_budget.emplace(bytes);
+}
+
+void WebBrowser::Stop()
+{
+    d->endLoad({Status::Stopped, ErrorDomain::None, 0});
+}
+
+WebBrowser::Private::Private(WebBrowser& view, Use use)
+    : m_view(view)
     , m_use(use)
     , m_reads(std::make_shared<OrderedReads>([this](const Completion& completion) { deliver(completion); }))
 {
     m_rendererCheck.setInterval(RendererCheckMs);
-    connect(&m_rendererCheck, &QTimer::timeout, this, &WebBrowser::checkRenderer);
+    QObject::connect(&m_rendererCheck, &QTimer::timeout, &m_view, [this] { checkRenderer(); });
     m_refusal.setSingleShot(true);
-    connect(&m_refusal, &QTimer::timeout, this, [this] { tellRefusals(Status::Refused); });
+    QObject::connect(&m_refusal, &QTimer::timeout, &m_view, [this] { tellRefusals(Status::Refused); });
 }
 
 // The page outlives this part of the view and may still report while it goes.
-WebBrowser::~WebBrowser()
+WebBrowser::Private::~Private()
 {
     if (m_page)
-        m_page->disconnect(this);
+        m_page->disconnect(&m_view);
 }
 
-// A page of its own, and with it a renderer, is costly for the window and, for the first one, the
-// engine's start: made only when needed, they come after the window is on screen.
-void WebBrowser::showEvent(QShowEvent* event)
+void WebBrowser::Private::attachFreshPage()
 {
-    if (m_page)
-        QWebEngineView::showEvent(event);
-    else
-        QWidget::showEvent(event);
-}
-
-void WebBrowser::hideEvent(QHideEvent* event)
-{
-    if (m_page)
-        QWebEngineView::hideEvent(event);
-    else
-        QWidget::hideEvent(event);
-}
-
-void WebBrowser::attachFreshPage()
-{
-    auto* fresh = new RestrictedPage(m_use, this);
-    connect(fresh, &QWebEnginePage::loadingChanged, this, &WebBrowser::loadingChanged);
-    connect(fresh, &QWebEnginePage::renderProcessTerminated, this, &WebBrowser::rendererGone);
+    auto* fresh = new RestrictedPage(m_use, &m_view);
+    QObject::connect(fresh, &QWebEnginePage::loadingChanged, &m_view,
+                     [this](const QWebEngineLoadingInfo& loading) { loadingChanged(loading); });
+    QObject::connect(fresh, &QWebEnginePage::renderProcessTerminated, &m_view, [this] { rendererGone(); });
     // Ended as the proxy's refusal itself would end it, not retried without a login until the
     // engine gives up.
-    connect(
-        fresh, &RestrictedPage::proxyRefused, this,
+    QObject::connect(
+        fresh, &RestrictedPage::proxyRefused, &m_view,
         [this] {
             endLoad({Status::Failed, ErrorDomain::HttpStatusCode, 407});
         },
         Qt::QueuedConnection);
     if (m_use == Use::Read)
         fresh->scripts().insert(readingLayout());
-    setPage(fresh);
+    m_view.givePage(fresh);
     m_page = fresh;
     m_loading = false;
     m_rendererGone = false;
@@ -158,68 +180,31 @@ void WebBrowser::attachFreshPage()
 
 // The view deletes only pages it made itself; this one's renderer goes with it. Later, as the
 // page may be what called.
-void WebBrowser::dropPage()
+void WebBrowser::Private::dropPage()
 {
-    setPage(nullptr);
-    m_page->disconnect(this);
+    m_view.givePage(nullptr);
+    m_page->disconnect(&m_view);
     m_page->deleteLater();
     m_page = nullptr;
     m_loading = false;
     m_rendererCheck.stop();
 }
 
-void WebBrowser::Navigate(const QString& address)
-{
-    const QUrl url(address);
-    if (RestrictedPage::allows(url)) {
-        if (!m_page)
-            attachFreshPage();
-        m_navigationAsked = true;
-        m_reloadLeft = true;
-        load(url);
-        return;
-    }
-    // The page never hears of these: some (javascript:) would run without being a navigation.
-    refuse();
-}
-
-void WebBrowser::ReadDocument(const QUrl& address, const QByteArray& body, const QByteArray& contentType)
-{
-    if (m_use != Use::Read || !RestrictedPage::allows(address)) {
-        refuse();
-        return;
-    }
-    if (!m_page)
-        attachFreshPage();
-    m_navigationAsked = true;
-    load(m_page->serve(body, contentType));
-}
-
-void WebBrowser::refuse()
+void WebBrowser::Private::refuse()
 {
     ++m_refusalsUntold;
     m_refusal.start(0);
 }
 
 // Every refusal not yet told completes, as `status`.
-void WebBrowser::tellRefusals(Status status)
+void WebBrowser::Private::tellRefusals(Status status)
 {
     for (; m_refusalsUntold > 0; --m_refusalsUntold)
         m_reads->add({{status, ErrorDomain::None, 0}, HtmlDocument()});
 }
 
-void WebBrowser::SetReplyCap(qint64 bytes)
-{
-    m_budget.emplace(bytes);
-}
-
-void WebBrowser::Stop()
-{
-    endLoad({Status::Stopped, ErrorDomain::None, 0});
-}
-
 // The page goes, and its renderer with it; a load it cuts short completes with `outcome`.
-void WebBrowser::endLoad(const LoadOutcome& outcome)
+void WebBrowser::Private::endLoad(const LoadOutcome& outcome)
 {
     const bool wasLoading = m_loading;
     // Refusals not yet told are cut short like loads: none may reach a navigation after them.
@@ -232,7 +217,7 @@ void WebBrowser::endLoad(const LoadOutcome& outcome)
         m_reads->add({outcome, HtmlDocument()});
 }
 
-void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& loading)
+void WebBrowser::Private::loadingChanged(const QWebEngineLoadingInfo& loading)
 {
     if (loading.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         m_navigationAsked = false;
@@ -264,7 +249,7 @@ void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& loading)
 // brings up another. A page a person sees comes back once a navigation when it had been shown; one
 // that took its renderer down while loading, or took it down again, stays down, so it cannot do so
 // again and again.
-void WebBrowser::rendererGone()
+void WebBrowser::Private::rendererGone()
 {
     m_rendererGone = true;
     m_reads->abandonAll(Status::RendererGone);
@@ -273,7 +258,7 @@ void WebBrowser::rendererGone()
         m_page->triggerAction(QWebEnginePage::Reload);
 }
 
-void WebBrowser::readBody(const LoadOutcome& outcome)
+void WebBrowser::Private::readBody(const LoadOutcome& outcome)
 {
     const OrderedReads::Ticket ticket = m_reads->startRead(outcome);
     m_page->runJavaScript(BodyTextScript, QWebEngineScript::ApplicationWorld,
@@ -283,21 +268,21 @@ void WebBrowser::readBody(const LoadOutcome& outcome)
                           });
 }
 
-void WebBrowser::checkRenderer()
+void WebBrowser::Private::checkRenderer()
 {
     const std::optional<qint64> resident = residentBytes(m_page ? m_page->renderProcessPid() : 0);
     if (m_loading && resident && m_budget->spentBy(*resident))
         endLoad({Status::TooLarge, ErrorDomain::None, 0});
 }
 
-void WebBrowser::deliver(const Completion& completion)
+void WebBrowser::Private::deliver(const Completion& completion)
 {
     m_latest = completion;
     const bool idle = !m_loading && !m_navigationAsked;
     if (m_use == Use::Read && m_page && idle &&
         completion.document.Body().InnerText().size() >= LargeBodyChars)
         dropPage();
-    emit DocumentComplete();
+    emit m_view.DocumentComplete();
 }
 
 } // namespace platform

@@ -1126,7 +1126,7 @@ void TestForm1::endlessVersionPageLeavesTheWindowUsable()
     // machine.
     QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty() || tree.peak() - rest >= Bound, Patience);
 
-    QCOMPARE(version->Outcome().status, platform::LoadOutcome::Status::TooLarge);
+    QCOMPARE(version->outcome().status, platform::LoadOutcome::Status::TooLarge);
     QVERIFY2(tree.peak() - rest < Bound, qPrintable(QString::number((tree.peak() - rest) >> 20) + " MiB"));
     resultbox::lookUpIn(window, shareLink(site.port(), file.pickCode));
     const std::optional<QString> result =

@@ -36,7 +36,7 @@ void TestSurface::scaleInPixelsAndTwips()
 {
     Surface surface;
     QCOMPARE(surface.ScaleWidth(), 0.0);
-    surface.Resize(81, 33);
+    surface.resize(81, 33);
     QCOMPARE(surface.ScaleMode(), Surface::Scale::Pixels);
     QCOMPARE(surface.ScaleWidth(), 81.0);
     QCOMPARE(surface.ScaleHeight(), 33.0);
@@ -48,7 +48,7 @@ void TestSurface::scaleInPixelsAndTwips()
 void TestSurface::pixelsInEitherScale()
 {
     Surface surface;
-    surface.Resize(20, 10);
+    surface.resize(20, 10);
     surface.PSet(3, 4, 0x00112233);
     QCOMPARE(surface.Point(3, 4), Colour(0x00112233));
     QCOMPARE(GetPixel(surface.hDC(), 3, 4), Colour(0x00112233));
@@ -66,7 +66,7 @@ void TestSurface::clsFillsAndResetsThePrintPosition()
 {
     Surface surface;
     surface.setBackColor(0x00C0FFEE);
-    surface.Resize(4, 3);
+    surface.resize(4, 3);
     QCOMPARE(surface.Point(3, 2), Colour(0x00C0FFEE));
     surface.PSet(1, 1, Black);
     surface.setCurrentX(7);
@@ -81,7 +81,7 @@ void TestSurface::clsFillsAndResetsThePrintPosition()
 void TestSurface::lineUsesItsOwnColourAndLeavesOutTheEnd()
 {
     Surface surface;
-    surface.Resize(8, 4);
+    surface.resize(8, 4);
     surface.setForeColor(0x000000FF);
     surface.Line(1, 2, 5, 2, 0x0000FF00);
     QCOMPARE(surface.Point(0, 2), White);
@@ -109,7 +109,7 @@ void TestSurface::printIsTransparentAtThePrintPosition()
 {
     Surface surface;
     surface.setBackColor(0x0000FFFF);
-    surface.Resize(120, 40);
+    surface.resize(120, 40);
     surface.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     surface.setForeColor(Black);
     surface.setScaleMode(Surface::Scale::Twips);

@@ -5,10 +5,11 @@
 #include "tests/support/Patience.h"
 #include "tests/support/Processes.h"
 
-#include "platform/web/OrderedReads.h"
 #include "platform/web/PrepareBrowser.h"
-#include "platform/web/ServedDocuments.h"
 #include "platform/web/WebBrowser.h"
+#include "platform/web/webengine/OrderedReads.h"
+#include "platform/web/webengine/RendererBudget.h"
+#include "platform/web/webengine/ServedDocuments.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -388,7 +389,7 @@ void TestWeb::readsAreHandedOnInLoadOrder()
 void TestWeb::noDocumentBeforeAnyLoad()
 {
     const WebBrowser browser(WebBrowser::Use::Read);
-    QCOMPARE(browser.Outcome().status, Status::Refused);
+    QCOMPARE(browser.outcome().status, Status::Refused);
     QVERIFY(browser.Document().isNull());
     QVERIFY(browser.Document().Body().isNull());
     QVERIFY(browser.Document().Body().InnerText().isNull());
@@ -426,8 +427,8 @@ void TestWeb::bodyTextArrivesVerbatim()
     browser.Navigate(m_server.url(target));
 
     QVERIFY(completed.wait(Patience));
-    QCOMPARE(browser.Outcome().status, Status::Succeeded);
-    QCOMPARE(browser.Outcome().code, status);
+    QCOMPARE(browser.outcome().status, Status::Succeeded);
+    QCOMPARE(browser.outcome().code, status);
     QCOMPARE(describe(browser.Document()), text);
 }
 
@@ -484,9 +485,9 @@ void TestWeb::loadOutcomes()
     browser.Navigate(address);
 
     QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
-    QCOMPARE(browser.Outcome().status, status);
-    QCOMPARE(browser.Outcome().domain, domain);
-    QCOMPARE(browser.Outcome().code, code);
+    QCOMPARE(browser.outcome().status, status);
+    QCOMPARE(browser.outcome().domain, domain);
+    QCOMPARE(browser.outcome().code, code);
     // Only a load that succeeded has a document to read.
     QCOMPARE(browser.Document().isNull(), status != Status::Succeeded);
 }
@@ -510,7 +511,7 @@ void TestWeb::errorPageOnlyWhereShown()
     browser.Navigate(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort()));
 
     QVERIFY(completed.wait(Patience));
-    QCOMPARE(browser.Outcome().status, Status::Failed);
+    QCOMPARE(browser.outcome().status, Status::Failed);
     QVERIFY(browser.Document().isNull());
     const QString text = shownText(browser);
     QVERIFY2(shown.isEmpty() ? text.isEmpty() : text.contains(shown), qPrintable(text));
@@ -778,7 +779,7 @@ void TestWeb::capEndsOnlyARepliesTooLarge()
     m_server.setReply("/capped", {200, "text/plain; charset=utf-8", largeReply(), {}, ending});
     m_server.setReply("/after", {200, "text/plain", "after"});
     WebBrowser browser(WebBrowser::Use::Read);
-    browser.SetReplyCap(largeReply().size());
+    browser.setReplyCap(largeReply().size());
     const Completions completions(browser);
 
     browser.Navigate(m_server.url("/capped"));
@@ -809,7 +810,7 @@ void TestWeb::pagesThatNeverEndStopWithinTheirBudget()
     m_server.setReply(target, {200, "text/html", paragraph + "</p>\n", {}, Ending::Endless});
     m_server.setReply("/after", {200, "text/plain", "after"});
     WebBrowser browser(use);
-    browser.SetReplyCap(WindowCap);
+    browser.setReplyCap(WindowCap);
     browser.resize(273, 41);
     browser.show();
     const Completions completions(browser);
@@ -843,7 +844,7 @@ void TestWeb::compressedRepliesAreReadInflated()
     m_server.setReply(target, {200, "text/plain; charset=utf-8", zlibCompressed(largeReply(), gzip),
                                "Content-Encoding: " + encoding + "\r\n"});
     WebBrowser browser(WebBrowser::Use::Read);
-    browser.SetReplyCap(largeReply().size());
+    browser.setReplyCap(largeReply().size());
     const Completions completions(browser);
 
     browser.Navigate(m_server.url(target));
@@ -873,7 +874,7 @@ void TestWeb::compressedBombsEndTooLargeSoon()
                                "Content-Encoding: " + CompressedZeros::contentEncoding(encoding) + "\r\n"});
     m_server.setReply("/after", {200, "text/plain", "after"});
     WebBrowser browser(WebBrowser::Use::Read);
-    browser.SetReplyCap(WindowCap);
+    browser.setReplyCap(WindowCap);
     const Completions completions(browser);
 
     browser.Navigate(m_server.url(target));
@@ -1150,8 +1151,8 @@ void TestWeb::redirectsFollowedUpToTheEnginesLimit()
 
     QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
     QCOMPARE(completions.texts(), QStringList{described});
-    QCOMPARE(browser.Outcome().domain, domain);
-    QCOMPARE(browser.Outcome().code, code);
+    QCOMPARE(browser.outcome().domain, domain);
+    QCOMPARE(browser.outcome().code, code);
     const auto inChain = [&chain](const QByteArray& target) {
         return target.startsWith(chain);
     };
@@ -1321,15 +1322,15 @@ void TestWeb::handedDocumentsReadAsFetchedOnes()
     QSignalSpy fetchedCompleted(&fetched, &WebBrowser::DocumentComplete);
     const QList<QByteArray> requestedBefore = m_server.requested();
 
-    handed.ReadDocument(address, body, contentType);
+    handed.readDocument(address, body, contentType);
 
     QVERIFY(handedCompleted.wait(Patience));
     QCOMPARE(m_server.requested(), requestedBefore);
     fetched.Navigate(address.toString());
     QVERIFY(fetchedCompleted.wait(Patience));
-    QCOMPARE(handed.Outcome().status, Status::Succeeded);
-    QCOMPARE(handed.Outcome().domain, ErrorDomain::HttpStatusCode);
-    QCOMPARE(handed.Outcome().code, 200);
+    QCOMPARE(handed.outcome().status, Status::Succeeded);
+    QCOMPARE(handed.outcome().domain, ErrorDomain::HttpStatusCode);
+    QCOMPARE(handed.outcome().code, 200);
     QCOMPARE(describe(fetched), text);
     QCOMPARE(describe(handed), describe(fetched));
 }
@@ -1345,17 +1346,17 @@ void TestWeb::handedDocumentsTakeTurnsWithNavigations()
     const Completions completions(browser);
     const Completions shownCompletions(shown);
 
-    browser.ReadDocument(address, "first", "text/plain");
+    browser.readDocument(address, "first", "text/plain");
     browser.Navigate(m_server.url("/after"));
     QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
-    browser.ReadDocument(address, "second", "text/plain");
+    browser.readDocument(address, "second", "text/plain");
     QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 2, Patience);
-    browser.ReadDocument(address, "stopped", "text/plain");
+    browser.readDocument(address, "stopped", "text/plain");
     browser.Stop();
-    browser.ReadDocument(QUrl(QStringLiteral("file:///etc/passwd")), "refused", "text/plain");
+    browser.readDocument(QUrl(QStringLiteral("file:///etc/passwd")), "refused", "text/plain");
     QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 3, Patience);
-    browser.ReadDocument(address, "third", "text/plain");
-    shown.ReadDocument(address, "shown", "text/plain");
+    browser.readDocument(address, "third", "text/plain");
+    shown.readDocument(address, "shown", "text/plain");
 
     QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 4, Patience);
     QTRY_COMPARE_WITH_TIMEOUT(shownCompletions.texts().size(), 1, Patience);

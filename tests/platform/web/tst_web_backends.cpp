@@ -5,8 +5,8 @@
 #include "app/lookup/Lookup.h"
 #include "platform/http/HttpFetch.h"
 #include "platform/web/PrepareBrowser.h"
+#include "platform/web/WebBrowser.h"
 #include "platform/web/qnetwork/LoadedReply.h"
-#include "platform/web/webengine/WebBrowser.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/Completions.h"
 #include "tests/support/LocalServer.h"
@@ -40,7 +40,7 @@ Ended ofEngine(const QString& address)
     browser.Navigate(address);
     if (!completed.wait(Patience))
         return {QStringLiteral("<no end>"), {}};
-    return {describe(browser), browser.Outcome()};
+    return {describe(browser), browser.outcome()};
 }
 
 // As the Windows build's read view reads it.

@@ -2,8 +2,8 @@
 // reply comes to (the outcome and document the engine's view gives it), the loads' turns, and a
 // shown page that fetches nothing it names and follows the links clicked in it.
 #include "platform/web/PrepareBrowser.h"
+#include "platform/web/WebBrowser.h"
 #include "platform/web/qnetwork/ReplyPage.h"
-#include "platform/web/qnetwork/WebBrowser.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/Completions.h"
 #include "tests/support/LocalServer.h"
@@ -101,7 +101,7 @@ void TestWebQnetwork::init()
 void TestWebQnetwork::noDocumentBeforeAnyLoad()
 {
     const WebBrowser browser(WebBrowser::Use::Read);
-    QCOMPARE(browser.Outcome().status, Status::Refused);
+    QCOMPARE(browser.outcome().status, Status::Refused);
     QVERIFY(browser.Document().isNull());
 }
 
@@ -200,8 +200,8 @@ void TestWebQnetwork::replies()
 
     QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
     QCOMPARE(completions.texts().first(), described);
-    QCOMPARE(browser.Outcome().domain, domain);
-    QCOMPARE(browser.Outcome().code, code);
+    QCOMPARE(browser.outcome().domain, domain);
+    QCOMPARE(browser.outcome().code, code);
     QCOMPARE(m_server->requested().count(target), 1);
 }
 
@@ -216,8 +216,8 @@ void TestWebQnetwork::refusedPort()
     // before it could listen.
     QVERIFY(completions.texts().isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(completions.texts(), QStringList{"<failed>"}, Patience);
-    QCOMPARE(browser.Outcome().domain, Domain::Connection);
-    QCOMPARE(browser.Outcome().code, -102);
+    QCOMPARE(browser.outcome().domain, Domain::Connection);
+    QCOMPARE(browser.outcome().code, -102);
 }
 
 void TestWebQnetwork::tooLarge_data()
@@ -244,7 +244,7 @@ void TestWebQnetwork::tooLarge()
     m_server->setReply("/after", {200, "text/plain", "after"});
     WebBrowser browser(WebBrowser::Use::Read);
     if (cap > 0)
-        browser.SetReplyCap(cap);
+        browser.setReplyCap(cap);
     const Completions completions(browser);
 
     browser.Navigate(m_server->url("/large"));
@@ -284,7 +284,7 @@ void TestWebQnetwork::redirectsFollowedUpToTheEnginesLimit()
 
     QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
     QCOMPARE(completions.texts(), QStringList{described});
-    QCOMPARE(browser.Outcome().code, code);
+    QCOMPARE(browser.outcome().code, code);
     const auto inChain = [&chain](const QByteArray& target) {
         return target.startsWith(chain);
     };
@@ -407,7 +407,7 @@ void TestWebQnetwork::handedDocumentsReadAsFetchedOnes()
     WebBrowser browser(WebBrowser::Use::Read);
     const Completions completions(browser);
 
-    browser.ReadDocument(QUrl(m_server->url("/handed")), body, contentType);
+    browser.readDocument(QUrl(m_server->url("/handed")), body, contentType);
 
     QVERIFY(completions.texts().isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(completions.texts().size(), 1, Patience);
@@ -422,8 +422,8 @@ void TestWebQnetwork::handedDocumentsRefusedWhereNotRead()
     const Completions readCompletions(read);
     const Completions shownCompletions(shown);
 
-    read.ReadDocument(QUrl(QStringLiteral("file:///etc/passwd")), "refused", "text/plain");
-    shown.ReadDocument(QUrl(m_server->url("/handed")), "shown", "text/plain");
+    read.readDocument(QUrl(QStringLiteral("file:///etc/passwd")), "refused", "text/plain");
+    shown.readDocument(QUrl(m_server->url("/handed")), "shown", "text/plain");
 
     QTRY_COMPARE_WITH_TIMEOUT(readCompletions.texts(), QStringList{"<refused>"}, Patience);
     QTRY_COMPARE_WITH_TIMEOUT(shownCompletions.texts(), QStringList{"<refused>"}, Patience);

@@ -1,4 +1,4 @@
-#include "platform/web/OrderedReads.h"
+#include "platform/web/webengine/OrderedReads.h"
 
 #include <algorithm>
 

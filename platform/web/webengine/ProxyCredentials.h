@@ -17,7 +17,7 @@ struct ProxyLogin {
 // (http_proxy=http://user:pass@host:port, then its capitalised form, then all_proxy), as curl and
 // wget take them; none when the address has no user.
 inline std::optional<ProxyLogin>
-ProxyCredentials(const QString& scheme,
+proxyCredentials(const QString& scheme,
                  const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     const QString variable = scheme.toLower() + QStringLiteral("_proxy");

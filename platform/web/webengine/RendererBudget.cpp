@@ -1,4 +1,4 @@
-#include "platform/web/RendererBudget.h"
+#include "platform/web/webengine/RendererBudget.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "platform/web/ServedDocuments.h"
+#include "platform/web/webengine/ServedDocuments.h"
 
 #include <QBuffer>
 #include <QUuid>

@@ -1,6 +1,6 @@
-#include "platform/web/ReplyOnlyInterceptor.h"
+#include "platform/web/webengine/ReplyOnlyInterceptor.h"
 
-#include "platform/web/RestrictedPage.h"
+#include "platform/web/webengine/RestrictedPage.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
-#include "platform/web/RestrictedPage.h"
+#include "platform/web/webengine/RestrictedPage.h"
 
 #include "platform/web/EngineRequest.h"
-#include "platform/web/ProxyCredentials.h"
-#include "platform/web/ReplyOnlyInterceptor.h"
-#include "platform/web/ServedDocuments.h"
+#include "platform/web/webengine/ProxyCredentials.h"
+#include "platform/web/webengine/ReplyOnlyInterceptor.h"
+#include "platform/web/webengine/ServedDocuments.h"
 
 #include <QAuthenticator>
 #include <QWebEngineLoadingInfo>
@@ -29,7 +29,7 @@ RestrictedPage::RestrictedPage(PageUse use, QObject* parent)
     // Chromium's error page tells a person what went wrong, through a script of its own.
     s.setAttribute(QWebEngineSettings::ErrorPageEnabled, shown);
     // Named, as Qt Network names them, so that a request made without the engine is the same.
-    profile()->setHttpAcceptLanguage(QString::fromLatin1(AcceptLanguage()));
+    profile()->setHttpAcceptLanguage(QString::fromLatin1(acceptLanguage()));
     connect(this, &QWebEnginePage::proxyAuthenticationRequired, this, &RestrictedPage::answerProxy);
     connect(this, &QWebEnginePage::loadStarted, this, [this] { m_proxyAnswered = false; });
     if (shown)
@@ -113,7 +113,7 @@ void RestrictedPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel leve
 // ended instead.
 void RestrictedPage::answerProxy(const QUrl& requestUrl, QAuthenticator* authenticator, const QString&)
 {
-    const std::optional<ProxyLogin> login = ProxyCredentials(requestUrl.scheme());
+    const std::optional<ProxyLogin> login = proxyCredentials(requestUrl.scheme());
     if (!login || m_proxyAnswered) {
         emit proxyRefused();
         return;
