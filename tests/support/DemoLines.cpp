@@ -33,4 +33,13 @@ QString expectedLinesFor(const QString& pickCode)
     return file ? expectedLines(*file) : expected::InvalidCode;
 }
 
+QString addressLines(std::initializer_list<int> files)
+{
+    QString lines;
+    for (const int index : files)
+        for (const QString& url : DemoService::files().at(index).downloadUrls)
+            lines += url + u'\n';
+    return lines;
+}
+
 } // namespace demo

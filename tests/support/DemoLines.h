@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 // The result the program shows for the demo service's files.
 namespace demo {
 
@@ -15,5 +17,7 @@ QString expectedLines(const DemoFile& file);
 const DemoFile* fileFor(const QString& pickCode);
 // The lines of the demo file with that pick code, or the message for a code the service does not know.
 QString expectedLinesFor(const QString& pickCode);
+// What --get prints for the demo files at these places in the service's list: their addresses, one a line.
+QString addressLines(std::initializer_list<int> files);
 
 } // namespace demo

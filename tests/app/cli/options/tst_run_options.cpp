@@ -1,5 +1,6 @@
 #include "app/cli/options/CommandLineLookup.h"
 #include "app/cli/options/RunOptions.h"
+#include "tests/support/Messages.h"
 
 #include <QtTest>
 
@@ -9,12 +10,6 @@ using Format = RunOptions::Format;
 
 Q_DECLARE_METATYPE(Mode)
 Q_DECLARE_METATYPE(Format)
-
-namespace {
-
-const QString Usage = QStringLiteral("Try 'norvohelper-mini --help' for more information.");
-
-} // namespace
 
 class TestRunOptions : public QObject {
     Q_OBJECT
@@ -176,7 +171,7 @@ void TestRunOptions::usageError()
     QString written;
     QTextStream err(&written);
     QCOMPARE(app::reportUsageError(err, parsed->error), 2);
-    QCOMPARE(written, QStringLiteral("norvohelper-mini: %1\n%2\n").arg(error, Usage));
+    QCOMPARE(written, QStringLiteral("norvohelper-mini: %1\n%2\n").arg(error, expected::TryHelp));
 }
 
 void TestRunOptions::helpAndVersion()
