@@ -22,7 +22,6 @@ namespace {
 using loopback::Checksum;
 using support::Patience;
 
-const QString Usage = QStringLiteral("Try 'norvohelper-mini --help' for more information.\n");
 const QString Secret = QStringLiteral("s3cret-token");
 const QString Keys = QStringLiteral("the keys are author-host, service-host, client-checksum, "
                                     "request-timeout-ms, max-reply-bytes, aria2-rpc, aria2-secret.");
@@ -35,7 +34,7 @@ const char* const Variables[] = {"NORVO_AUTHOR_HOST",        "NORVO_SERVICE_HOST
 
 QString error(const QString& line)
 {
-    return QStringLiteral("norvohelper-mini: ") + line + u'\n' + Usage;
+    return QStringLiteral("norvohelper-mini: ") + line + u'\n' + expected::TryHelp + u'\n';
 }
 
 // What standard output must match: the text itself, where {gid} stands for one of aria2's GIDs.
