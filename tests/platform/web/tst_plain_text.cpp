@@ -164,6 +164,11 @@ void addTypeRows()
            "<html xmlns='http://www.w3.org/1999/xhtml'><head><style>pre { text-transform: uppercase }</style>"
            "</head><body><pre>abc</pre></body></html>",
            false);
+    // XML keeps the case of a name: an element of its own, styled, that an HTML reader calls PRE.
+    addRow("XHTML of one styled element named PRE", "application/xhtml+xml",
+           "<html xmlns='http://www.w3.org/1999/xhtml'><head><style>PRE { text-transform: uppercase }</style>"
+           "</head><body><PRE>abc</PRE></body></html>",
+           false);
     addRow("XHTML of two blocks", "application/xhtml+xml",
            "<html xmlns='http://www.w3.org/1999/xhtml'><body><p>a</p><p>b</p></body></html>", false);
 }
