@@ -43,7 +43,8 @@ public:
     // Shown: a page a person sees and uses. Read: a page that is only read, never seen: it fetches
     // the reply alone and goes nowhere once that has loaded.
     // Qt WebEngine: shown, its scripts run and show no dialog; read, no page scripts, no error page,
-    //   no history kept, laid out wide, its renderer let go once it has handed on a large document.
+    //   no history kept, HTML laid out wide (a reply shown as text is read with no layout), its
+    //   renderer let go once it has handed on a large document.
     // Qt Network: shown, a link clicked is followed (to http and https alone), and a load that does
     //   not succeed leaves the view blank.
     using Use = PageUse;

@@ -44,9 +44,23 @@ constexpr qsizetype LargeBodyChars = 256 * 1024;
 // cost nothing.
 constexpr int RendererCheckMs = 100;
 
-// A document answers with a list: [] when it has no body, [text] when it has one.
-const QString BodyTextScript =
-    QStringLiteral("globalThis.layOutForReading?.(); document.body ? [document.body.innerText] : []");
+// A document answers with a list: [] when it has no body, [text] when it has one. A reply the
+// engine shows as text (plain text, JSON, scripts) becomes a document of the engine's own making:
+// one pre-formatted block of the reply's text, which keeps every character as it is and which no
+// markup or style sheet of the reply can reach, so its text content is its rendered text. Read so,
+// it needs no layout, which is most of what a large reply costs; HTML, XML and anything else are
+// read as rendered.
+const QString BodyTextScript = QStringLiteral(
+    "(() => {"
+    " const body = document.body;"
+    " if (!body) return [];"
+    " const block = body.firstChild;"
+    " const shownAsText = document.contentType !== 'text/html' && !(document instanceof XMLDocument) &&"
+    " body.childNodes.length === 1 && block.nodeName === 'PRE' &&"
+    " [...block.childNodes].every(node => node.nodeType === Node.TEXT_NODE);"
+    " if (shownAsText) return [body.textContent];"
+    " globalThis.layOutForReading?.();"
+    " return [body.innerText]; })()");
 
 QWebEngineScript readingLayout()
 {
