@@ -6,8 +6,8 @@
 # idle; wakeups per second of all its processes (their context switches) over 20 s idle with the
 # pointer outside the window. For the program also click to result (Text2 showing its text, judged
 # on screen) for a 1 KiB reply, first and warm, and a 1 MiB one, the PSS after three of those, and
-# the rewriting's benchmark. Prints each row as median and range over the runs, and the rows of the
-# README's Figures table.
+# the rewriting's benchmark; for the bare WebEngine window click to the same 1 MiB reply shown at its
+# top. Prints each row as median and range over the runs, and the rows of the README's Figures table.
 #   bench/measure_startup.sh [RUNS]     RUNS defaults to 5; BUILD_DIR defaults to build
 # PROGRAM measures another build of the program; FLOORS=no leaves the floors out.
 set -euo pipefail
@@ -22,6 +22,10 @@ build_program floor_widgets floor_webengine watch_pixels bench_lookup
 start_demo_service
 start_xvfb
 version_page="http://127.0.0.1:$port/Norvover2.html"
+# The address the program's lookup asks for a 1 MiB reply, with the checksum both of them take.
+checksum=${NORVO_CLIENT_CHECKSUM:-$(sed -n 's/.*DefaultClientChecksum\[\] = "\(.*\)";/\1/p' app/lookup/Settings.h)}
+[[ -n "$checksum" ]] || fail "no client checksum in app/lookup/Settings.h"
+large_reply="http://127.0.0.1:$port/?ct=upload_api&ac=get_pick_code_info&pickcode=nvkib1024&checksum=$checksum&version=1160"
 
 idle=3     # seconds after the version page before the PSS
 quiet=7    # seconds more before the wakeups are counted: the engine's start-up work goes on meanwhile
@@ -33,6 +37,10 @@ declare -A paint_area=([program]=10,490,420,5 [webengine]=10,300,400,20 [widgets
 declare -A version_area=([program]=152,48,270,40 [webengine]=0,0,270,40)
 # Text2's first two lines only: its text starts at the top, and a smaller grab is a shorter lag.
 text2_area=12,108,390,40
+# The bare WebEngine window's top right of the version page's short line, white until the reply's
+# first two lines are there; its bottom, which only a reply of many lines reaches.
+reply_area=100,0,320,50
+reply_end_area=10,560,400,30
 
 # Values of a row, one a line, in $scratch/SUBJECT.ROW.
 record() { echo "$3" >>"$scratch/$1.$2"; }
@@ -130,6 +138,25 @@ lookups() {
     "$(tail -n 1 "$scratch/program.first")" "${warm[*]}" "${large[*]}" "$(tail -n 1 "$scratch/program.large_pss")"
 }
 
+# `took`: ms from a press in the bare WebEngine window until the 1 MiB reply's text is at its top.
+# The window first goes back to the version page, which leaves that area white again.
+floor_timed_load() {
+  local times
+  xdotool key Escape
+  start_watch "$reply_area:light" click "$reply_area:dark" "$reply_end_area:dark"
+  see_window "$window"
+  watched_times "the 1 MiB reply in the bare WebEngine window"
+  took=$(ms_since "${times[1]}" "${times[2]}")
+}
+
+floor_lookups() {
+  local large=() n
+  xdotool mousemove --window "$window" 200 300
+  for n in 1 2 3; do floor_timed_load && large+=("$took"); done
+  record webengine large "$(printf '%s\n' "${large[@]}" | median_of)"
+  printf '  1 MiB %s ms\n' "${large[*]}"
+}
+
 # One start of $1 (program, webengine, widgets), the command after it.
 measure_run() {
   local subject=$1 watches times before kind kib
@@ -163,6 +190,9 @@ measure_run() {
   if [[ "$subject" == program ]]; then
     xdotool windowfocus --sync "$window"
     lookups
+  elif [[ "$subject" == webengine ]]; then
+    xdotool windowfocus --sync "$window"
+    floor_lookups
   fi
   end_program
 }
@@ -174,7 +204,7 @@ subjects=(program)
 for run in $(seq "$runs"); do
   measure_run program 'Norvo下载助手' "$program_binary"
   if [[ "$floors" != no ]]; then
-    measure_run webengine floor-webengine "${sandbox[@]}" "$build/bench/floor_webengine" "$version_page"
+    measure_run webengine floor-webengine "${sandbox[@]}" "$build/bench/floor_webengine" "$version_page" "$large_reply"
     measure_run widgets floor-widgets "$build/bench/floor_widgets"
   fi
 done
@@ -221,7 +251,7 @@ row pss ' MiB' "idle PSS, all processes"
 echo "| idle PSS by kind of process (count-kind) | $(kinds) | - | - |"
 row wakeups '/s' "wakeups per second, idle, pointer away for $away s"
 echo "| click to result, 1 KiB reply on loopback | warm $(summary program warm ' ms'), first $(summary program first ' ms') | - | - |"
-echo "| click to result, 1 MiB reply | $(summary program large ' ms'); PSS after three of them $(summary program large_pss ' MiB') | - | - |"
+echo "| click to result, 1 MiB reply | $(summary program large ' ms'); PSS after three of them $(summary program large_pss ' MiB') | $(summary webengine large ' ms') | - |"
 echo "| reply rewriting, bench_lookup | $rewriting | - | - |"
 
 echo
@@ -233,4 +263,4 @@ echo "| start to the version page shown | $(summary program version ' ms'); bare
 echo "| memory when idle (PSS), all the program's processes | $(summary program pss ' MiB'); bare WebEngine window $(summary webengine pss ' MiB'), bare Widgets window $(summary widgets pss ' MiB') | \`bench/measure_startup.sh\` |"
 echo "| wakeups per second when idle, pointer away | $(summary program wakeups ''); bare WebEngine window $(summary webengine wakeups ''), bare Widgets window $(summary widgets wakeups '') | \`bench/measure_startup.sh\` |"
 echo "| click to result, 1 KiB reply | warm $(summary program warm ' ms'), first $(summary program first ' ms') | \`bench/measure_startup.sh\` |"
-echo "| click to result, 1 MiB reply | $(summary program large ' ms'); PSS after three of them $(summary program large_pss ' MiB') | \`bench/measure_startup.sh\` |"
+echo "| click to result, 1 MiB reply | $(summary program large ' ms'); PSS after three of them $(summary program large_pss ' MiB'); bare WebEngine window $(summary webengine large ' ms') | \`bench/measure_startup.sh\` |"
