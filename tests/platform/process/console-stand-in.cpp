@@ -8,9 +8,9 @@
 //                          standard handles, as the desktop starts a program, and exits with its
 //                          status
 #include "platform/process/ConsoleRelay.h"
+#include "tests/support/HandlelessStart.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTcpSocket>
 #include <QTextStream>
 #include <QTimer>
@@ -53,22 +53,10 @@ int hold(QCoreApplication& application, quint16 port)
 int fromDesktop(const QString& status)
 {
     FreeConsole();
-    std::wstring line = (QStringLiteral("\"%1\" print %2 desktop")
-                             .arg(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()), status))
-                            .toStdWString();
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    PROCESS_INFORMATION started{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &started))
-        return 126;
-    WaitForSingleObject(started.hProcess, INFINITE);
-    DWORD code = 1;
-    GetExitCodeProcess(started.hProcess, &code);
-    CloseHandle(started.hThread);
-    CloseHandle(started.hProcess);
-    return int(code);
+    const std::optional<int> code =
+        support::runWithoutHandles(QCoreApplication::applicationFilePath(),
+                                   {QStringLiteral("print"), status, QStringLiteral("desktop")}, INFINITE);
+    return code.value_or(126);
 }
 
 } // namespace

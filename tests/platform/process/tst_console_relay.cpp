@@ -1,7 +1,7 @@
 // Run on a console of its own (a terminal's): what programs started from it write there.
+#include "tests/support/HandlelessStart.h"
 #include "tests/support/Patience.h"
 
-#include <QDir>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -9,26 +9,11 @@
 
 namespace {
 
-// Started as a console's shell starts a window program it does not redirect: no standard handles.
+// Started as a console's shell starts a window program it does not redirect.
 int runWithoutHandles(const QStringList& arguments)
 {
-    std::wstring line =
-        (QStringLiteral("\"%1\" ").arg(QDir::toNativeSeparators(QStringLiteral(CONSOLE_STAND_IN))) +
-         arguments.join(u' '))
-            .toStdWString();
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    PROCESS_INFORMATION started{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &started))
-        return -1;
-    const bool ended = WaitForSingleObject(started.hProcess, support::Patience) == WAIT_OBJECT_0;
-    DWORD code = 0;
-    GetExitCodeProcess(started.hProcess, &code);
-    CloseHandle(started.hThread);
-    CloseHandle(started.hProcess);
-    return ended ? int(code) : -1;
+    return support::runWithoutHandles(QStringLiteral(CONSOLE_STAND_IN), arguments, support::Patience)
+        .value_or(-1);
 }
 
 // Every line of this console's screen, blanks at their ends left out.
